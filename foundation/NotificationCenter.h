@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <cstdint>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace qv {
+
+// One posted notification. The object is compared by identity only; it is never dereferenced by
+// the center. `record` lets a hot-path poster hand observers a typed record (valid only while the
+// notification is being delivered) in addition to, or instead of, the user information.
+struct Notification {
+    QString name;
+    const void* object = nullptr;
+    QVariantMap userInfo;
+    const void* record = nullptr;
+};
+
+// Delivers notifications synchronously on the posting thread to every observer whose name and
+// object match (an empty name or a null object in the registration matches any). Adding,
+// removing and posting are safe from several threads at once; an observer removed while a post
+// is under way is not called after its removal returned on the posting thread.
+class NotificationCenter {
+public:
+    using Callback = std::function<void(const Notification&)>;
+    using ObserverId = std::uint64_t;
+
+    NotificationCenter() = default;
+    NotificationCenter(const NotificationCenter&) = delete;
+    NotificationCenter& operator=(const NotificationCenter&) = delete;
+
+    static NotificationCenter& defaultCenter();
+
+    ObserverId addObserver(const QString& name, const void* object, Callback callback);
+    void removeObserver(ObserverId id);
+
+    void post(const Notification& notification) const;
+    void post(const QString& name, const void* object = nullptr, const QVariantMap& userInfo = {}) const;
+
+private:
+    struct Entry {
+        ObserverId id;
+        QString name;
+        const void* object;
+        Callback callback;
+        std::shared_ptr<std::atomic<bool>> active;
+    };
+    using Snapshot = std::shared_ptr<const std::vector<Entry>>;
+
+    mutable std::mutex mutex_;
+    Snapshot observers_ = std::make_shared<const std::vector<Entry>>();
+    ObserverId nextId_ = 1;
+};
+
+// Removes its observer when destroyed.
+class ObserverRegistration {
+public:
+    ObserverRegistration() = default;
+    ObserverRegistration(NotificationCenter& center, const QString& name, const void* object,
+                         NotificationCenter::Callback callback);
+    ObserverRegistration(ObserverRegistration&& other) noexcept;
+    ObserverRegistration& operator=(ObserverRegistration&& other) noexcept;
+    ~ObserverRegistration();
+    void reset();
+
+private:
+    NotificationCenter* center_ = nullptr;
+    NotificationCenter::ObserverId id_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+namespace qv::test {
+
+// The folder of the repository's test fixtures.
+QString fixturePath(const QString& name);
+QByteArray readFixture(const QString& name);
+
+// Sets the default time zone for the lifetime of the object.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const QByteArray& ianaId);
+    ~ScopedTimeZone();
+
+private:
+    QTimeZone previous_;
+};
+
+// Switches the process's numeric locale (LC_NUMERIC) for the lifetime of the object. Answers
+// whether the locale could be set.
+class ScopedNumericLocale {
+public:
+    explicit ScopedNumericLocale(const char* name);
+    ~ScopedNumericLocale();
+    bool active() const { return active_; }
+
+private:
+    QByteArray previous_;
+    bool active_ = false;
+};
+
+}  // namespace qv::test
