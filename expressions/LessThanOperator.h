@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ComparisonOperator.h"
+
+namespace qv::expr {
+
+class LessThanOperator final : public ComparisonOperator {
+    QV_EXPRESSION_KIND(LessThanOperator, ComparisonOperator)
+    using ComparisonOperator::ComparisonOperator;
+
+    static DescriptionRecord userDescriptionDictionary();
+    bool booleanValueForDictionary(EvaluationDictionary& dictionary) override
+    {
+        return compareForDictionary<LessThanOperator>(dictionary);
+    }
+    bool resultForLHSInt(int32_t lhs, int32_t rhs) const override { return lhs < rhs; }
+    bool resultForLHSFloat(float lhs, float rhs) const override
+    {
+        const float d = lhs - rhs;
+        return d < -FLOAT_PRECISION;
+    }
+};
+
+}  // namespace qv::expr

@@ -1,0 +1,70 @@
+#include "Trader.h"
+
+#include "SimulationKeys.h"
+#include "foundation/NotificationCenter.h"
+
+namespace qv::sim {
+
+bool Trader::makeTradeForSignal(const TradeSignal& signal, const TradingSpecs& specs, TradingAccount& account,
+                                const marketdata::PriceDataSet& priceDataSet, size_t dayIndex) const
+{
+    const float maximum = specs.maximumSinglePurchase();
+    const float commission = specs.commission();
+    const float balance = account.balance();
+    const uint32_t held = account.sharesInStock(signal.stock());
+
+    // The commission comes out of the cash a purchase may use.
+    const float available = (specs.isMaxPurchaseLimit() ? std::min(maximum, balance) : balance) - commission;
+    float cashChange = 0.0f;
+    int32_t shareChange = 0;
+    signal.forAvailableCash(std::max(available, 0.0f), held, &cashChange, &shareChange);
+
+    if (shareChange == 0) return false;
+    if (shareChange > 0 && specs.isMinPurchaseLimit() && -cashChange < specs.minimumSinglePurchase()) return false;
+    if (shareChange < 0 && available + cashChange < 0.0f) return false;
+
+    const int64_t sharesAfter = static_cast<int64_t>(held) + shareChange;
+    account.setBalance((balance + cashChange) - commission);
+    account.forStockSetSharesOwned(signal.stock(), static_cast<uint32_t>(std::clamp<int64_t>(sharesAfter, 0, UINT32_MAX)));
+
+    TradeInfo info{this, &account, signal.stock(), signal.price(), &priceDataSet, commission,
+                   static_cast<int32_t>(dayIndex), shareChange};
+    Notification n;
+    n.name = TraderDidMakeTrade;
+    n.object = &account;
+    n.record = &info;
+    n.userInfo = {
+        {SNTrader, QVariant::fromValue(static_cast<const Trader*>(this))},
+        {SNAccount, QVariant::fromValue(&account)},
+        {SNStock, QVariant::fromValue(signal.stock())},
+        {SNPrice, QVariant(signal.price())},
+        {SNPriceDataSet, QVariant::fromValue(&priceDataSet)},
+        {SNCommission, QVariant(commission)},
+        {SNDayIndex, QVariant(static_cast<int32_t>(dayIndex))},
+        {SNChangeNumberShares, QVariant(shareChange)},
+    };
+    NotificationCenter::defaultCenter().post(n);
+    return true;
+}
+
+float Trader::valueOfAccount(const TradingAccount& account, const QList<const marketdata::PriceDataSet*>& sets,
+                             size_t dayIndex) const
+{
+    float value = account.balance();
+    for (const marketdata::PriceDataSet* set : sets) {
+        const uint32_t held = account.sharesInStock(set->stock());
+        if (held == 0) continue;  // not read: the day may lie outside this set
+        value += static_cast<float>(held) * set->dataEntryAtIndex(dayIndex).close;
+    }
+    return value;
+}
+
+float Trader::valueOfAccount(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex) const
+{
+    float value = account.balance();
+    const uint32_t held = account.sharesInStock(set.stock());
+    if (held != 0) value += static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close;
+    return value;
+}
+
+}  // namespace qv::sim

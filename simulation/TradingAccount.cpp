@@ -1,0 +1,47 @@
+#include "TradingAccount.h"
+
+namespace qv::sim {
+
+TradingAccount::TradingAccount(const TradingAccount& other)
+{
+    std::lock_guard lock(other.lock_);
+    balance_ = other.balance_;
+    shares_ = other.shares_;
+}
+
+TradingAccount& TradingAccount::operator=(const TradingAccount& other)
+{
+    if (this == &other) return *this;
+    float balance;
+    ShareTable shares;
+    {
+        std::lock_guard lock(other.lock_);
+        balance = other.balance_;
+        shares = other.shares_;
+    }
+    std::lock_guard lock(lock_);
+    balance_ = balance;
+    shares_ = std::move(shares);
+    return *this;
+}
+
+void TradingAccount::setBalance(float balance)
+{
+    std::lock_guard lock(lock_);
+    balance_ = balance;
+}
+
+void TradingAccount::forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count)
+{
+    std::lock_guard lock(lock_);
+    if (count == 0) shares_.remove(stock);
+    else shares_.insert(stock, count);
+}
+
+void TradingAccount::setSharesOwnedPerStockDictionary(const ShareTable& table)
+{
+    std::lock_guard lock(lock_);
+    shares_ = table;
+}
+
+}  // namespace qv::sim

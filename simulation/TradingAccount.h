@@ -1,0 +1,38 @@
+#pragma once
+
+#include "marketdata/Stock.h"
+
+#include <QHash>
+#include <cstdint>
+#include <mutex>
+
+namespace qv::sim {
+
+// The simulated account of one strategy-and-stock run: cash and whole shares per stock.
+// Changes and copies take the account's recursive lock; reads do not, because during a run the
+// account is read and changed on one thread only.
+class TradingAccount {
+public:
+    using ShareTable = QHash<marketdata::Stock, uint32_t>;
+
+    TradingAccount() = default;
+    TradingAccount(const TradingAccount& other);
+    TradingAccount& operator=(const TradingAccount& other);
+
+    float balance() const { return balance_; }
+    void setBalance(float balance);
+    uint32_t sharesInStock(const marketdata::Stock& stock) const { return shares_.value(stock, 0); }
+    // A count of 0 removes the stock from the table.
+    void forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count);
+    const ShareTable& sharesOwnedPerStockDictionary() const { return shares_; }
+    void setSharesOwnedPerStockDictionary(const ShareTable& table);
+
+    std::recursive_mutex& accountsLock() const { return lock_; }
+
+private:
+    float balance_ = 0.0f;
+    ShareTable shares_;
+    mutable std::recursive_mutex lock_;
+};
+
+}  // namespace qv::sim
