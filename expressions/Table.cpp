@@ -146,6 +146,11 @@ void Table::encodeWithCoder(ArchiveEncoder& coder) const
     coder.encodeObject(RowsArrayKey, rows);
 }
 
+void Table::registerArchiveClass(KeyedUnarchiver& unarchiver)
+{
+    unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) { return QVariant::fromValue(initWithCoder(c)); });
+}
+
 Table Table::initWithCoder(ArchiveDecoder& coder)
 {
     QVariant columnsValue, rowsValue;

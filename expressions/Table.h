@@ -10,6 +10,7 @@
 
 namespace qv {
 class ArchiveDecoder;
+class KeyedUnarchiver;
 }
 
 namespace qv::expr {
@@ -64,6 +65,8 @@ public:
     QString archiveClassName() const override { return ClassName; }
     void encodeWithCoder(ArchiveEncoder& coder) const override;
     static Table initWithCoder(ArchiveDecoder& coder);
+    // Lets the unarchiver make tables (as Table values).
+    static void registerArchiveClass(KeyedUnarchiver& unarchiver);
 
 private:
     Row emptyRow() const;

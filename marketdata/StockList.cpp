@@ -32,6 +32,13 @@ void StockList::encodeWithCoder(ArchiveEncoder& coder) const
     coder.encodeUnkeyedObject(stocksString_.isNull() ? QVariant() : QVariant(stocksString_));
 }
 
+void StockList::registerArchiveClass(KeyedUnarchiver& unarchiver)
+{
+    unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) {
+        return QVariant::fromValue(std::make_shared<StockList>(initWithCoder(c)));
+    });
+}
+
 StockList StockList::initWithCoder(ArchiveDecoder& coder)
 {
     StockList list;

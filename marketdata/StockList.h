@@ -8,6 +8,7 @@
 
 namespace qv {
 class ArchiveDecoder;
+class KeyedUnarchiver;
 }
 
 namespace qv::marketdata {
@@ -43,6 +44,8 @@ public:
     QString archiveClassName() const override { return ClassName; }
     void encodeWithCoder(ArchiveEncoder& coder) const override;
     static StockList initWithCoder(ArchiveDecoder& coder);
+    // Lets the unarchiver make stock lists (as std::shared_ptr<StockList>).
+    static void registerArchiveClass(KeyedUnarchiver& unarchiver);
 
 private:
     QString name_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
+#include <ostream>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -35,3 +37,15 @@ private:
 };
 
 }  // namespace qv::test
+
+// Readable test failure messages for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[';
+    for (qsizetype i = 0; i < l.size(); ++i) *os << (i ? ", \"" : "\"") << l[i].toStdString() << '"';
+    *os << ']';
+}

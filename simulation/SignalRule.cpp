@@ -1,0 +1,151 @@
+#include "SignalRule.h"
+
+#include "expressions/EvaluationDictionary.h"
+#include "expressions/Expression.h"
+#include "expressions/Table.h"
+#include "foundation/Exception.h"
+
+namespace qv::sim {
+
+using namespace qv::expr;
+
+namespace {
+// Every check gets a fresh failure table; copying the template shares its column lists.
+Table freshFailureTable()
+{
+    static const Table failureTemplate = Table::failureTable();
+    return failureTemplate;
+}
+
+EvaluationDictionary dictionaryFor(const marketdata::PriceDataSet& set, size_t dayIndex)
+{
+    return EvaluationDictionary(&set, static_cast<int32_t>(dayIndex));
+}
+}  // namespace
+
+uint32_t excessLowerValues(int32_t firstDay)
+{
+    if (firstDay == TIME_INDEPENDENT || firstDay >= 0) return 0;
+    return static_cast<uint32_t>(-static_cast<int64_t>(firstDay));
+}
+
+uint32_t excessUpperValues(int32_t lastDay)
+{
+    if (lastDay == TIME_INDEPENDENT || lastDay <= 0) return 0;
+    return static_cast<uint32_t>(lastDay);
+}
+
+SignalRule::SignalRule(ExpressionPtr signalExpression, std::unique_ptr<OrderType> orderType)
+    : orderType_(std::move(orderType))
+{
+    setSignalExpression(std::move(signalExpression));
+}
+
+void SignalRule::setSignalExpression(ExpressionPtr expression)
+{
+    QV_ASSERT(expression != nullptr, QStringLiteral("Signal rule is nil"));
+    QV_ASSERT(expression->hasBooleanValue(), QStringLiteral("Signal rule did not evaluate to a boolean"));
+    signalExpression_ = std::move(expression);
+}
+
+bool SignalRule::signalIsGeneratedForPriceDataSet(const marketdata::PriceDataSet& set, size_t dayIndex) const
+{
+    EvaluationDictionary dictionary = dictionaryFor(set, dayIndex);
+    Table failures = freshFailureTable();
+    if (!signalExpression_->validateExpressionTreeValuesForDictionary(dictionary, failures))
+        raise(expr::ExceptionName::BadlyFormedExpression, failures.concatenatedFailureReasons());
+    return signalExpression_->booleanValueForDictionary(dictionary);
+}
+
+TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& set, size_t dayIndex) const
+{
+    EvaluationDictionary dictionary = dictionaryFor(set, dayIndex);
+    const int64_t entries = static_cast<int64_t>(set.numberOfEntries());
+    const int64_t day = static_cast<int64_t>(dayIndex);
+
+    const Expression* condition = orderType_ ? orderType_->conditionalExpression().get() : nullptr;
+    if (condition) {
+        Table failures = freshFailureTable();
+        QV_ASSERT(orderType_->conditionalExpression()->validateExpressionTreeValuesForDictionary(dictionary, failures),
+                  QStringLiteral("conditionalExpression was invalid."));
+    }
+
+    int32_t outcome;
+    if (day >= entries) outcome = OrderOutcome::Undetermined;
+    else if (!orderType_) outcome = OrderOutcome::Executed;
+    else outcome = orderType_->conditionalExpression()->booleanValueForDictionary(dictionary)
+                       ? OrderOutcome::Executed
+                       : OrderOutcome::NotExecuted;
+
+    float fillPrice = 0.0f;
+    if (orderType_ && orderType_->executionPriceExpression()) {
+        Expression& fill = *orderType_->executionPriceExpression();
+        Table failures = freshFailureTable();
+        QV_ASSERT(fill.validateExpressionTreeValuesForDictionary(dictionary, failures),
+                  QStringLiteral("The execution price expression was invalid in signalForPriceDataSet:..."));
+        const int32_t last = fill.lastDayOfRequiredDataForDictionary(dictionary);
+        if (day + last < entries) fillPrice = fill.floatValueForDictionary(dictionary);
+    }
+
+    float orderPrice = -1.0f;
+    if (orderType_) {
+        if (const ExpressionPtr* p = orderType_->orderPriceExpression()) orderPrice = (*p)->floatValueForDictionary(dictionary);
+    }
+
+    const int32_t order = orderType_ ? orderType_->order() : Order::None;
+    const int32_t time = orderType_ ? orderType_->timeOfTrade() : TimeOfTrade::None;
+    return makeSignal(signalClass(), set.stock(), fillPrice, orderPrice, order, time, outcome);
+}
+
+int32_t SignalRule::firstDayOfRequiredDataForSignalGeneration() const
+{
+    EvaluationDictionary empty;
+    return MinOfDayIndexes(signalExpression_->firstDayOfRequiredDataForDictionary(empty),
+                           orderType_ ? orderType_->firstDayOfRequiredDataForOrderPlacement() : TIME_INDEPENDENT);
+}
+
+int32_t SignalRule::lastDayOfRequiredDataForSignalGeneration() const
+{
+    EvaluationDictionary empty;
+    return MaxOfDayIndexes(signalExpression_->lastDayOfRequiredDataForDictionary(empty),
+                           orderType_ ? orderType_->lastDayOfRequiredDataForOrderPlacement() : TIME_INDEPENDENT);
+}
+
+int32_t SignalRule::firstDayOfRequiredDataForOrderOutcomeEvaluation() const
+{
+    EvaluationDictionary empty;
+    return MinOfDayIndexes(signalExpression_->firstDayOfRequiredDataForDictionary(empty),
+                           orderType_ ? orderType_->firstDayOfRequiredDataForOrderOutcomeEvaluation() : TIME_INDEPENDENT);
+}
+
+int32_t SignalRule::lastDayOfRequiredDataForOrderOutcomeEvaluation() const
+{
+    EvaluationDictionary empty;
+    return MaxOfDayIndexes(signalExpression_->lastDayOfRequiredDataForDictionary(empty),
+                           orderType_ ? orderType_->lastDayOfRequiredDataForOrderOutcomeEvaluation() : TIME_INDEPENDENT);
+}
+
+uint32_t SignalRule::numExcessLowerValues() const
+{
+    return excessLowerValues(firstDayOfRequiredDataForOrderOutcomeEvaluation());
+}
+
+uint32_t SignalRule::numExcessUpperValues() const
+{
+    return excessUpperValues(lastDayOfRequiredDataForOrderOutcomeEvaluation());
+}
+
+std::unique_ptr<SignalRule> SignalRuleFactory::signalRuleForType(int32_t signalType, ExpressionPtr signalExpression,
+                                                                 std::unique_ptr<OrderType> orderType)
+{
+    switch (signalType) {
+    case RuleSignalType::Buy: return std::make_unique<BuyRule>(std::move(signalExpression), std::move(orderType));
+    case RuleSignalType::Hold: return std::make_unique<HoldRule>(std::move(signalExpression), std::move(orderType));
+    case RuleSignalType::Sell: return std::make_unique<SellRule>(std::move(signalExpression), std::move(orderType));
+    default: break;
+    }
+    raise(QStringLiteral("InvalidSignalTypeException"),
+          QStringLiteral("An invalid signal type was specified in signal rule factory method"));
+}
+
+}  // namespace qv::sim
