@@ -78,47 +78,33 @@ QString UndoManager::redoActionName() const
 
 void UndoManager::undo()
 {
-    QV_ASSERT(!undoing_ && !redoing_, QStringLiteral("undo while undoing or redoing"));
-    closeOpenGroup();
-    if (undoStack_.empty()) return;
-    Group group = std::move(undoStack_.back());
-    undoStack_.pop_back();
-    Group redoGroup{group.name, {}};
-    undoing_ = true;
-    building_ = &redoGroup;
-    try {
-        for (auto it = group.steps.rbegin(); it != group.steps.rend(); ++it) (*it)();
-    } catch (...) {
-        undoing_ = false;
-        building_ = nullptr;
-        throw;
-    }
-    undoing_ = false;
-    building_ = nullptr;
-    if (!redoGroup.steps.empty()) redoStack_.push_back(std::move(redoGroup));
-    Q_EMIT changed();
+    replay(undoStack_, redoStack_, undoing_);
 }
 
 void UndoManager::redo()
 {
-    QV_ASSERT(!undoing_ && !redoing_, QStringLiteral("redo while undoing or redoing"));
+    replay(redoStack_, undoStack_, redoing_);
+}
+
+// Runs the newest group of one stack in reverse order; what the steps register meanwhile becomes
+// the newest group of the other stack, under the same name.
+void UndoManager::replay(std::vector<Group>& from, std::vector<Group>& to, bool& flag)
+{
+    QV_ASSERT(!undoing_ && !redoing_, QStringLiteral("undo or redo while undoing or redoing"));
     closeOpenGroup();
-    if (redoStack_.empty()) return;
-    Group group = std::move(redoStack_.back());
-    redoStack_.pop_back();
-    Group undoGroup{group.name, {}};
-    redoing_ = true;
-    building_ = &undoGroup;
-    try {
-        for (auto it = group.steps.rbegin(); it != group.steps.rend(); ++it) (*it)();
-    } catch (...) {
-        redoing_ = false;
-        building_ = nullptr;
-        throw;
-    }
-    redoing_ = false;
-    building_ = nullptr;
-    if (!undoGroup.steps.empty()) undoStack_.push_back(std::move(undoGroup));
+    if (from.empty()) return;
+    Group group = std::move(from.back());
+    from.pop_back();
+    Group inverse{group.name, {}};
+    flag = true;
+    building_ = &inverse;
+    struct Reset {
+        bool& flag;
+        Group*& building;
+        ~Reset() { flag = false; building = nullptr; }
+    } reset{flag, building_};
+    for (auto it = group.steps.rbegin(); it != group.steps.rend(); ++it) (*it)();
+    if (!inverse.steps.empty()) to.push_back(std::move(inverse));
     Q_EMIT changed();
 }
 

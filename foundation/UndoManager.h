@@ -47,6 +47,7 @@ private:
         std::vector<Step> steps;
     };
     void closeOpenGroup();
+    void replay(std::vector<Group>& from, std::vector<Group>& to, bool& flag);
     Group& recordingGroup();
 
     std::vector<Group> undoStack_;
