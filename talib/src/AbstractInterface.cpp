@@ -116,6 +116,24 @@ int lookbackOf(const HolderData &h, const double *values, int unstable)
 
 } // namespace
 
+namespace {
+// The description of one parameter of a function, shared by the three kinds of parameter.
+template <class Info, class Count, class Array>
+TA_RetCode parameterInfo(const TA_FuncHandle *handle, unsigned int paramIndex, const Info **info, Count count,
+                         Array array)
+{
+    if (!handle || !info)
+        return TA_BAD_PARAM;
+    const FunctionDef *def = functionOfHandle(handle);
+    if (!def)
+        return TA_INVALID_HANDLE;
+    if (paramIndex >= def->info.*count)
+        return TA_BAD_PARAM;
+    *info = &(def->*array)[paramIndex];
+    return TA_SUCCESS;
+}
+} // namespace
+
 extern "C" {
 
 TA_RetCode TA_Initialize(void)
@@ -150,46 +168,23 @@ TA_RetCode TA_GetFuncInfo(const TA_FuncHandle *handle, const TA_FuncInfo **funcI
     return TA_SUCCESS;
 }
 
+
 TA_RetCode TA_GetInputParameterInfo(const TA_FuncHandle *handle, unsigned int paramIndex,
                                     const TA_InputParameterInfo **info)
 {
-    if (!handle || !info)
-        return TA_BAD_PARAM;
-    const FunctionDef *def = functionOfHandle(handle);
-    if (!def)
-        return TA_INVALID_HANDLE;
-    if (paramIndex >= def->info.nbInput)
-        return TA_BAD_PARAM;
-    *info = &def->inputs[paramIndex];
-    return TA_SUCCESS;
+    return parameterInfo(handle, paramIndex, info, &TA_FuncInfo::nbInput, &FunctionDef::inputs);
 }
 
 TA_RetCode TA_GetOptInputParameterInfo(const TA_FuncHandle *handle, unsigned int paramIndex,
                                        const TA_OptInputParameterInfo **info)
 {
-    if (!handle || !info)
-        return TA_BAD_PARAM;
-    const FunctionDef *def = functionOfHandle(handle);
-    if (!def)
-        return TA_INVALID_HANDLE;
-    if (paramIndex >= def->info.nbOptInput)
-        return TA_BAD_PARAM;
-    *info = &def->options[paramIndex];
-    return TA_SUCCESS;
+    return parameterInfo(handle, paramIndex, info, &TA_FuncInfo::nbOptInput, &FunctionDef::options);
 }
 
 TA_RetCode TA_GetOutputParameterInfo(const TA_FuncHandle *handle, unsigned int paramIndex,
                                      const TA_OutputParameterInfo **info)
 {
-    if (!handle || !info)
-        return TA_BAD_PARAM;
-    const FunctionDef *def = functionOfHandle(handle);
-    if (!def)
-        return TA_INVALID_HANDLE;
-    if (paramIndex >= def->info.nbOutput)
-        return TA_BAD_PARAM;
-    *info = &def->outputs[paramIndex];
-    return TA_SUCCESS;
+    return parameterInfo(handle, paramIndex, info, &TA_FuncInfo::nbOutput, &FunctionDef::outputs);
 }
 
 TA_RetCode TA_ParamHolderAlloc(const TA_FuncHandle *handle, TA_ParamHolder **allocatedParams)
