@@ -7,6 +7,9 @@ TradingAccount::TradingAccount(const TradingAccount& other)
     std::lock_guard lock(other.lock_);
     balance_ = other.balance_;
     shares_ = other.shares_;
+    // A table of its own: Qt's shared data would otherwise tie the copy to the original, which
+    // another thread may change.
+    shares_.detach();
 }
 
 TradingAccount& TradingAccount::operator=(const TradingAccount& other)
@@ -18,6 +21,7 @@ TradingAccount& TradingAccount::operator=(const TradingAccount& other)
         std::lock_guard lock(other.lock_);
         balance = other.balance_;
         shares = other.shares_;
+        shares.detach();
     }
     std::lock_guard lock(lock_);
     balance_ = balance;

@@ -1,0 +1,227 @@
+#include "MarketDataTestSupport.h"
+
+#include "foundation/Exception.h"
+#include "foundation/Log.h"
+#include "foundation/MainThread.h"
+#include "foundation/UserDefaults.h"
+#include "marketdata/RandomWalkDataSetFactory.h"
+#include "marketdata/WorkerThreads.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <stdexcept>
+
+namespace qv::test {
+
+using namespace qv::marketdata;
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void drainWorkers()
+{
+    WorkerThreads::waitForAll(std::chrono::seconds(20));
+    // Arrivals posted before a worker ended are queued by now; a marker posted last runs after them.
+    bool done = false;
+    MainThread::post([&done] { done = true; });
+    waitUntil([&] { return done; });
+}
+
+LogCapture::LogCapture()
+{
+    Log::setSink([this](const QString& line) {
+        std::lock_guard lock(mutex_);
+        lines_ << line;
+    });
+}
+
+LogCapture::~LogCapture()
+{
+    Log::setSink({});
+}
+
+QStringList LogCapture::lines() const
+{
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+void ReportRecorder::note(const QString& line)
+{
+    if (!MainThread::isMainThread()) offMainThread = true;
+    reports << line;
+}
+
+bool ReportRecorder::ended() const
+{
+    for (const QString& r : reports)
+        if (r == QStringLiteral("finish") || r.startsWith(QStringLiteral("failed")) || r == QStringLiteral("cancel"))
+            return true;
+    return false;
+}
+
+void ReportRecorder::dataSetFactoryDidBeginCreatingDataSets(DataSetFactory&)
+{
+    note(QStringLiteral("begin"));
+}
+
+void ReportRecorder::dataSetFactoryDidMakeProgressCreatingDataSets(DataSetFactory&, float percent)
+{
+    percents << percent;
+    note(QStringLiteral("progress %1").arg(QString::number(percent, 'g', 6)));
+}
+
+void ReportRecorder::dataSetFactoryDidFailCreatingDataSetForStockName(DataSetFactory&, const QString& stockName,
+                                                                      const QString& reason)
+{
+    note(QStringLiteral("fail %1: %2").arg(stockName, reason));
+}
+
+void ReportRecorder::dataSetFactoryDidFinishCreatingDataSets(DataSetFactory&)
+{
+    note(QStringLiteral("finish"));
+}
+
+void ReportRecorder::dataSetFactoryDidFailCreatingDataSetsWithReason(DataSetFactory&, const QString& reason)
+{
+    note(QStringLiteral("failed: %1").arg(reason));
+}
+
+void ReportRecorder::dataSetFactoryDidCancelCreatingDataSets(DataSetFactory&)
+{
+    note(QStringLiteral("cancel"));
+}
+
+void GatedSource::script(const QString& ticker, Outcome outcome)
+{
+    std::lock_guard lock(mutex_);
+    outcomes_.insert(ticker, outcome);
+}
+
+void GatedSource::release(const QString& ticker)
+{
+    std::lock_guard lock(mutex_);
+    released_.insert(ticker);
+    changed_.notify_all();
+}
+
+void GatedSource::releaseAll()
+{
+    std::lock_guard lock(mutex_);
+    releaseAll_ = true;
+    changed_.notify_all();
+}
+
+QStringList GatedSource::entered() const
+{
+    std::lock_guard lock(mutex_);
+    return entered_;
+}
+
+int GatedSource::running() const
+{
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+int GatedSource::maxRunning() const
+{
+    std::lock_guard lock(mutex_);
+    return maxRunning_;
+}
+
+QPair<DateBound, DateBound> GatedSource::boundsOf(const QString& ticker) const
+{
+    std::lock_guard lock(mutex_);
+    return bounds_.value(ticker);
+}
+
+bool GatedSource::waitForEntered(int count, int milliseconds) const
+{
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                             [&] { return entered_.size() >= count; });
+}
+
+std::shared_ptr<PriceDataSet> GatedSource::createPriceDataSetForStartDate(const DateBound& startDate,
+                                                                          const DateBound& endDate,
+                                                                          const QString& stockString,
+                                                                          QString& failureString)
+{
+    Outcome outcome;
+    {
+        std::unique_lock lock(mutex_);
+        entered_ << stockString;
+        bounds_.insert(stockString, {startDate, endDate});
+        ++running_;
+        maxRunning_ = std::max(maxRunning_, running_);
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return releaseAll_ || released_.contains(stockString); });
+        --running_;
+        outcome = outcomes_.value(stockString, Outcome::Set);
+    }
+    switch (outcome) {
+    case Outcome::Set: {
+        auto set = std::make_shared<PriceDataSet>(Stock(stockString), startDate, endDate);
+        set->addDataEntry(PriceDataEntry(midnight(2005, 1, 3), 1, 2, 0.5f, 1.5f, 100));
+        return set;
+    }
+    case Outcome::NoSet:
+        failureString = QStringLiteral("fail %1").arg(stockString);
+        return nullptr;
+    case Outcome::NoSetWithoutText:
+        return nullptr;
+    case Outcome::Failure:
+        failureString = QStringLiteral("quiet %1").arg(stockString);
+        throw Exception(QStringLiteral("Failure"), QStringLiteral("not logged"));
+    case Outcome::Boom:
+        throw Exception(QStringLiteral("Boom"), QStringLiteral("why"));
+    case Outcome::StdException:
+        throw std::runtime_error("broken");
+    case Outcome::NonException:
+        throw 42;
+    }
+    return nullptr;
+}
+
+ScopedRandomSource::ScopedRandomSource(std::shared_ptr<RandomSource> source)
+    : previous_(RandomWalkDataSetFactory::setRandomSource(std::move(source)))
+{
+}
+
+ScopedRandomSource::~ScopedRandomSource()
+{
+    RandomWalkDataSetFactory::setRandomSource(previous_);
+}
+
+ScopedDefaults::ScopedDefaults(const QVariantMap& values)
+{
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        defaults.setObject(it.value(), it.key());
+        keys_ << it.key();
+    }
+}
+
+ScopedDefaults::~ScopedDefaults()
+{
+    for (const QString& key : keys_) UserDefaults::standardUserDefaults().removeObjectForKey(key);
+}
+
+QStringList dayTexts(const PriceDataSet& set)
+{
+    QStringList days;
+    for (const PriceDataEntry& e : set.entries()) days << e.date.toString(QStringLiteral("yyyy-MM-dd"));
+    return days;
+}
+
+}  // namespace qv::test

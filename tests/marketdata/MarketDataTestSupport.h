@@ -1,0 +1,143 @@
+#pragma once
+
+#include "marketdata/DataSetFactory.h"
+#include "marketdata/DataSetFactoryDelegate.h"
+#include "marketdata/PriceDataSet.h"
+#include "marketdata/RandomSource.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <random>
+
+namespace qv::test {
+
+// Processes events until the condition holds or the time is up; answers the condition.
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
+
+// Waits until no worker thread runs and every arrival they posted has been handled.
+void drainWorkers();
+
+// Collects log lines while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+
+private:
+    mutable std::mutex mutex_;
+    QStringList lines_;
+};
+
+// Records every delegate report as one line, checking that it arrives on the main thread:
+// "begin", "progress 20", "fail AAA: reason", "finish", "failed: reason", "cancel".
+class ReportRecorder : public marketdata::DataSetFactoryDelegate {
+public:
+    void dataSetFactoryDidBeginCreatingDataSets(marketdata::DataSetFactory& factory) override;
+    void dataSetFactoryDidMakeProgressCreatingDataSets(marketdata::DataSetFactory& factory, float percent) override;
+    void dataSetFactoryDidFailCreatingDataSetForStockName(marketdata::DataSetFactory& factory, const QString& stockName,
+                                                          const QString& reason) override;
+    void dataSetFactoryDidFinishCreatingDataSets(marketdata::DataSetFactory& factory) override;
+    void dataSetFactoryDidFailCreatingDataSetsWithReason(marketdata::DataSetFactory& factory,
+                                                         const QString& reason) override;
+    void dataSetFactoryDidCancelCreatingDataSets(marketdata::DataSetFactory& factory) override;
+
+    QStringList reports;
+    QList<float> percents;
+    bool offMainThread = false;
+    bool ended() const;  // a finish, total failure or cancel arrived
+
+private:
+    void note(const QString& line);
+};
+
+// A source whose primitive waits until the test releases its ticker, then answers as scripted.
+// It records the order in which tickers entered, the bounds they got and the highest number of
+// primitives running at once.
+class GatedSource : public marketdata::DataSetFactory {
+public:
+    enum class Outcome { Set, NoSet, NoSetWithoutText, Failure, Boom, StdException, NonException };
+
+    void script(const QString& ticker, Outcome outcome);
+    void release(const QString& ticker);
+    void releaseAll();  // also every ticker that enters later
+
+    QStringList entered() const;
+    int running() const;
+    int maxRunning() const;
+    QPair<DateBound, DateBound> boundsOf(const QString& ticker) const;
+    bool waitForEntered(int count, int milliseconds = 10000) const;
+
+    std::shared_ptr<marketdata::PriceDataSet> createPriceDataSetForStartDate(const DateBound& startDate,
+                                                                             const DateBound& endDate,
+                                                                             const QString& stockString,
+                                                                             QString& failureString) override;
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    QMap<QString, Outcome> outcomes_;
+    QSet<QString> released_;
+    bool releaseAll_ = false;
+    QStringList entered_;
+    QMap<QString, QPair<DateBound, DateBound>> bounds_;
+    int running_ = 0;
+    int maxRunning_ = 0;
+};
+
+// Draws that the test fixes.
+class ConstantRandom : public marketdata::RandomSource {
+public:
+    explicit ConstantRandom(uint32_t value) : value_(value) {}
+    uint32_t next31() override { return value_; }
+
+private:
+    uint32_t value_;
+};
+
+class SeededRandom : public marketdata::RandomSource {
+public:
+    explicit SeededRandom(uint32_t seed) : engine_(seed) {}
+    uint32_t next31() override { return static_cast<uint32_t>(engine_() >> 1); }
+
+private:
+    std::mt19937 engine_;
+};
+
+// Installs a generator for the lifetime of the object.
+class ScopedRandomSource {
+public:
+    explicit ScopedRandomSource(std::shared_ptr<marketdata::RandomSource> source);
+    ~ScopedRandomSource();
+
+private:
+    std::shared_ptr<marketdata::RandomSource> previous_;
+};
+
+// Sets user defaults for the lifetime of the object and removes them afterwards.
+class ScopedDefaults {
+public:
+    explicit ScopedDefaults(const QVariantMap& values);
+    ~ScopedDefaults();
+
+private:
+    QStringList keys_;
+};
+
+// The tickers' days as "yyyy-MM-dd".
+QStringList dayTexts(const marketdata::PriceDataSet& set);
+
+}  // namespace qv::test
+
+#include <ostream>
+
+// Readable values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -1,0 +1,140 @@
+// The qvdata tool, run as a separate program in a home folder of its own.
+#include "MarketDataTestSupport.h"
+
+#include "marketdata/SQLDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv::marketdata;
+
+namespace {
+
+class QvdataTool : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+    // Writes the tool's user defaults, where the settings of the application live.
+    void setDefaults(const QString& lines)
+    {
+        const QString folder = home.filePath(QStringLiteral(".config/Quorvane"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/Quorvane.conf"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[General]\n" + lines).toUtf8());
+    }
+
+    struct Run {
+        int exitCode = -1;
+        QStringList lines;
+        QString errors;
+    };
+    Run run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("America/New_York"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QVDATA_PATH), arguments);
+        Run r;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return r;
+        }
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        r.errors = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    QStringList storedSets()
+    {
+        SQLDatabase db(home.filePath(QStringLiteral(".local/share/Quorvane/PricesDatabase.qvdb")));
+        if (!db.open()) return {QStringLiteral("no database")};
+        const auto r = db.performQuery(QStringLiteral(
+            "SELECT dataSource, stockSymbol, startDate, endDate, "
+            "(SELECT COUNT(*) FROM PriceDataEntries WHERE priceDataSet = s.id) AS bars "
+            "FROM PriceDataSets s ORDER BY stockSymbol"));
+        if (!r) return {QStringLiteral("no tables")};
+        QStringList out;
+        for (int i = 0; i < r->rowCount(); ++i) out << r->rowAtIndex(i)->description();
+        return out;
+    }
+
+    static QStringList withPrefix(const QStringList& lines, const QString& prefix)
+    {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.startsWith(prefix)) out << l;
+        return out;
+    }
+
+    QTemporaryDir home;
+    const QStringList fetch = {"fetch", "--source", "Random (fictional data)", "--start", "2005-01-03",
+                               "--end", "2005-01-14"};
+};
+
+TEST_F(QvdataTool, FetchesRandomWalksStoresThemAndReadsThemBack)
+{
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=2\n"));
+    const Run first = run(fetch + QStringList{"--bars", "AAA", "BBB"});
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    EXPECT_EQ(withPrefix(first.lines, QStringLiteral("set")).size(), 2);
+    const QStringList head = first.lines.mid(0, 5);
+    EXPECT_EQ(head, QStringList({"begin", "progress\t50", "finish", "set\tAAA\t10\t2005-01-03\t2005-01-14",
+                                 head.value(4)}));
+    EXPECT_TRUE(first.lines.contains(QStringLiteral("set\tBBB\t10\t2005-01-03\t2005-01-14")));
+    const QStringList bars = withPrefix(first.lines, QStringLiteral("bar\t"));
+    ASSERT_EQ(bars.size(), 20);
+    EXPECT_TRUE(bars.first().startsWith(QStringLiteral("bar\t2005-01-03\t")));
+    EXPECT_EQ(bars.first().split(QLatin1Char('\t')).size(), 7);
+
+    EXPECT_EQ(storedSets(), QStringList({"Random (fictional data) | AAA | 2005-01-03 | 2005-01-14 | 10",
+                                         "Random (fictional data) | BBB | 2005-01-03 | 2005-01-14 | 10"}));
+
+    // Change one stored price: only a read from the database can bring it back.
+    {
+        SQLDatabase db(home.filePath(QStringLiteral(".local/share/Quorvane/PricesDatabase.qvdb")));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.performQuery(QStringLiteral(
+            "UPDATE PriceDataEntries SET closePrice = 123.5 WHERE id = (SELECT MIN(e.id) FROM PriceDataEntries e "
+            "JOIN PriceDataSets s ON e.priceDataSet = s.id WHERE s.stockSymbol = 'AAA')")));
+    }
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=3\n"));
+    const Run second = run(fetch + QStringList{"--bars", "AAA", "BBB"});
+    ASSERT_EQ(second.exitCode, 0) << second.errors.toStdString();
+    const QStringList again = withPrefix(second.lines, QStringLiteral("bar\t"));
+    ASSERT_EQ(again.size(), 20);
+    EXPECT_EQ(again.first().split(QLatin1Char('\t')).value(5), QStringLiteral("123.5"));
+    EXPECT_EQ(again.mid(1), bars.mid(1));
+}
+
+TEST_F(QvdataTool, ReportsFailuresAndRefusesBadArguments)
+{
+    setDefaults(QStringLiteral("DataRetrievalBehaviorKey=3\n"));
+    const Run empty = run(fetch + QStringList{"AAA"});
+    EXPECT_EQ(empty.exitCode, 1);
+    ASSERT_EQ(empty.lines.size(), 3);
+    EXPECT_EQ(empty.lines[0], QStringLiteral("begin"));
+    EXPECT_EQ(empty.lines[1], QStringLiteral("fail\tAAA\tNo data could be retrieved for 'AAA'."));
+    EXPECT_EQ(empty.lines[2], QStringLiteral("failed\tNo data sets could be created. Try changing to another data "
+                                             "source and/or check that the tickers entered are valid."));
+
+    setDefaults(QStringLiteral("DataRetrievalBehaviorKey=9\n"));
+    EXPECT_EQ(run(fetch + QStringList{"AAA"}).exitCode, 2);
+    EXPECT_EQ(run({"fetch", "--start", "2005-01-03", "AAA"}).exitCode, 2);
+    EXPECT_EQ(run({"fetch", "--start", "2005-13-03", "--end", "2005-01-04", "AAA"}).exitCode, 2);
+    EXPECT_EQ(run({"fetch", "--start", "2005-01-03", "--end", "2005-01-04"}).exitCode, 2);
+    EXPECT_EQ(run({"other"}).exitCode, 2);
+}
+
+}  // namespace
