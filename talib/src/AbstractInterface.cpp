@@ -134,6 +134,26 @@ TA_RetCode parameterInfo(const TA_FuncHandle *handle, unsigned int paramIndex, c
 }
 } // namespace
 
+// Stores one input or output series pointer after checking the holder, the index and the kind.
+template <class SlotArray, class Slot, class Info, class Type, class Pointer>
+TA_RetCode setSeries(TA_ParamHolder *params, unsigned int paramIndex, Pointer value, unsigned int TA_FuncInfo::*count,
+                     const Info *FunctionDef::*infos, SlotArray HolderData::*slots, Pointer Slot::*field, Type expected)
+{
+    HolderData *h;
+    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
+        return rc;
+    if (paramIndex >= h->def->info.*count)
+        return TA_BAD_PARAM;
+    if ((h->def->*infos)[paramIndex].type != expected)
+        return TA_INVALID_PARAM_HOLDER_TYPE;
+    if (!value)
+        return TA_BAD_PARAM;
+    Slot &slot = (h->*slots)[paramIndex];
+    slot.*field = value;
+    slot.set = true;
+    return TA_SUCCESS;
+}
+
 extern "C" {
 
 TA_RetCode TA_Initialize(void)
@@ -220,34 +240,14 @@ TA_RetCode TA_ParamHolderFree(TA_ParamHolder *params)
 
 TA_RetCode TA_SetInputParamIntegerPtr(TA_ParamHolder *params, unsigned int paramIndex, const TA_Integer *value)
 {
-    HolderData *h;
-    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
-        return rc;
-    if (paramIndex >= h->def->info.nbInput)
-        return TA_BAD_PARAM;
-    if (h->def->inputs[paramIndex].type != TA_Input_Integer)
-        return TA_INVALID_PARAM_HOLDER_TYPE;
-    if (!value)
-        return TA_BAD_PARAM;
-    h->inputs[paramIndex].integer = value;
-    h->inputs[paramIndex].set = true;
-    return TA_SUCCESS;
+    return setSeries(params, paramIndex, value, &TA_FuncInfo::nbInput, &FunctionDef::inputs, &HolderData::inputs,
+                     &InputSlot::integer, TA_Input_Integer);
 }
 
 TA_RetCode TA_SetInputParamRealPtr(TA_ParamHolder *params, unsigned int paramIndex, const TA_Real *value)
 {
-    HolderData *h;
-    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
-        return rc;
-    if (paramIndex >= h->def->info.nbInput)
-        return TA_BAD_PARAM;
-    if (h->def->inputs[paramIndex].type != TA_Input_Real)
-        return TA_INVALID_PARAM_HOLDER_TYPE;
-    if (!value)
-        return TA_BAD_PARAM;
-    h->inputs[paramIndex].real = value;
-    h->inputs[paramIndex].set = true;
-    return TA_SUCCESS;
+    return setSeries(params, paramIndex, value, &TA_FuncInfo::nbInput, &FunctionDef::inputs, &HolderData::inputs,
+                     &InputSlot::real, TA_Input_Real);
 }
 
 TA_RetCode TA_SetInputParamPricePtr(TA_ParamHolder *params, unsigned int paramIndex, const TA_Real *open,
@@ -305,34 +305,14 @@ TA_RetCode TA_SetOptInputParamReal(TA_ParamHolder *params, unsigned int paramInd
 
 TA_RetCode TA_SetOutputParamIntegerPtr(TA_ParamHolder *params, unsigned int paramIndex, TA_Integer *out)
 {
-    HolderData *h;
-    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
-        return rc;
-    if (paramIndex >= h->def->info.nbOutput)
-        return TA_BAD_PARAM;
-    if (h->def->outputs[paramIndex].type != TA_Output_Integer)
-        return TA_INVALID_PARAM_HOLDER_TYPE;
-    if (!out)
-        return TA_BAD_PARAM;
-    h->outputs[paramIndex].integer = out;
-    h->outputs[paramIndex].set = true;
-    return TA_SUCCESS;
+    return setSeries(params, paramIndex, out, &TA_FuncInfo::nbOutput, &FunctionDef::outputs, &HolderData::outputs,
+                     &OutputSlot::integer, TA_Output_Integer);
 }
 
 TA_RetCode TA_SetOutputParamRealPtr(TA_ParamHolder *params, unsigned int paramIndex, TA_Real *out)
 {
-    HolderData *h;
-    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
-        return rc;
-    if (paramIndex >= h->def->info.nbOutput)
-        return TA_BAD_PARAM;
-    if (h->def->outputs[paramIndex].type != TA_Output_Real)
-        return TA_INVALID_PARAM_HOLDER_TYPE;
-    if (!out)
-        return TA_BAD_PARAM;
-    h->outputs[paramIndex].real = out;
-    h->outputs[paramIndex].set = true;
-    return TA_SUCCESS;
+    return setSeries(params, paramIndex, out, &TA_FuncInfo::nbOutput, &FunctionDef::outputs, &HolderData::outputs,
+                     &OutputSlot::real, TA_Output_Real);
 }
 
 TA_RetCode TA_GetLookback(const TA_ParamHolder *params, TA_Integer *lookback)

@@ -1,5 +1,6 @@
 // A function may read only the bars [startIdx - lookback, endIdx]: poisoning every bar outside
 // that range must not change a single output.
+#include "SyntheticBars.h"
 #include "VectorFiles.h"
 
 #include <quorvane/talib.h>
@@ -14,30 +15,11 @@
 
 namespace {
 
-struct Bars {
-    std::vector<double> open, high, low, close, volume;
-};
+using quorvane::talib::test::Bars;
 
-// A deterministic random walk with the shape of daily prices.
 Bars randomWalk(int n)
 {
-    Bars b;
-    std::uint64_t state = 0x9E3779B97F4A7C15ull;
-    auto uniform = [&] {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
-    double close = 50.0;
-    for (int i = 0; i < n; ++i) {
-        const double open = close * (1.0 + (uniform() - 0.5) * 0.01);
-        close = close * (1.0 + (uniform() - 0.5) * 0.04);
-        b.open.push_back(open);
-        b.close.push_back(close);
-        b.high.push_back(std::max(open, close) * (1.0 + uniform() * 0.01));
-        b.low.push_back(std::min(open, close) * (1.0 - uniform() * 0.01));
-        b.volume.push_back(std::floor(50000.0 + uniform() * 1e7));
-    }
-    return b;
+    return quorvane::talib::test::randomWalk(n, 0x9E3779B97F4A7C15ull);
 }
 
 struct Outcome {
