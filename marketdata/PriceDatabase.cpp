@@ -220,6 +220,7 @@ std::shared_ptr<PriceDatabase> PriceDatabase::initWithFilePath(const QString& pa
     }
     if (state == FileState::Failed) return nullptr;
     if (state == FileState::Empty) database->setupNewDatabase();
+    database->useWriteAheadLog();
     return database;
 }
 
@@ -244,6 +245,15 @@ PriceDatabase::FileState PriceDatabase::openAndInspect()
         entries = entries || name == QStringLiteral("PriceDataEntries");
     }
     return sets && entries ? FileState::Ready : FileState::Unreadable;
+}
+
+// Set only once the file is known to be ours, so a file moved aside stays exactly as it was. A
+// write-ahead log synced at checkpoints keeps the file whole after a crash and spares a disk flush
+// per stored set; at worst the last sets stored before a power cut are fetched again.
+void PriceDatabase::useWriteAheadLog()
+{
+    sqlDatabase_->performQuery(QStringLiteral("PRAGMA journal_mode = WAL"));
+    sqlDatabase_->performQuery(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
 bool PriceDatabase::moveFileAside()

@@ -70,6 +70,7 @@ private:
     explicit PriceDatabase(QString path);
     FileState openAndInspect();
     bool moveFileAside();
+    void useWriteAheadLog();
     qint64 idLocked(const Stock& stock, const QString& dataSource, bool splitAdjusted, bool dividendAdjusted);
     void removeLocked(qint64 id);
     void storeLocked(const PriceDataSet& set, const QString& dataSource, bool splitAdjusted, bool dividendAdjusted);
