@@ -34,6 +34,13 @@ bool isNullMarker(const QVariant& value);
 // are written once and read back as one shared object.
 QVariant archivableVariant(ArchivablePtr object);
 
+// A text as an archived value: a null string is nil, any other string (the empty one included)
+// a string object.
+inline QVariant archivedText(const QString& text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
 }  // namespace qv
 
 Q_DECLARE_METATYPE(qv::ArchivablePtr)

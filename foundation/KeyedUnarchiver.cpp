@@ -397,7 +397,7 @@ QVariant KeyedUnarchiver::decodeClassed(plist_t dict, uint64_t)
         return QDateTime::fromMSecsSinceEpoch(ms, zone);
     }
     if (name == ArchiveClass::timeZone() || name == QLatin1String("NSLocalTimeZone")) {
-        const QString zoneName = scope.decodeString(QStringLiteral("NS.name")).value_or(QString());
+        const QString zoneName = scope.decodeText(QStringLiteral("NS.name"));
         QTimeZone zone;
         if (zoneName == u"GMT" || zoneName == u"UTC") zone = QTimeZone::utc();
         else if (!zoneName.isEmpty() && QTimeZone::isTimeZoneIdAvailable(zoneName.toUtf8()))

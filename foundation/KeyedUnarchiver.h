@@ -34,6 +34,8 @@ public:
     QVariant decodeObject(const QString& key);
     // Typed reads: nil gives std::nullopt, another type raises.
     std::optional<QString> decodeString(const QString& key);
+    // A text, the null string for nil.
+    QString decodeText(const QString& key) { return decodeString(key).value_or(QString()); }
     std::optional<QVariantList> decodeList(const QString& key);
     std::optional<QVariantMap> decodeMap(const QString& key);
     std::optional<QDateTime> decodeDate(const QString& key);

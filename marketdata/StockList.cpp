@@ -28,8 +28,8 @@ QList<Stock> StockList::stocks() const
 
 void StockList::encodeWithCoder(ArchiveEncoder& coder) const
 {
-    coder.encodeUnkeyedObject(name_.isNull() ? QVariant() : QVariant(name_));
-    coder.encodeUnkeyedObject(stocksString_.isNull() ? QVariant() : QVariant(stocksString_));
+    coder.encodeUnkeyedObject(archivedText(name_));
+    coder.encodeUnkeyedObject(archivedText(stocksString_));
 }
 
 void StockList::registerArchiveClass(KeyedUnarchiver& unarchiver)
@@ -42,13 +42,8 @@ void StockList::registerArchiveClass(KeyedUnarchiver& unarchiver)
 StockList StockList::initWithCoder(ArchiveDecoder& coder)
 {
     StockList list;
-    auto text = [&coder]() -> QString {
-        const QString key = coder.nextUnkeyedKey();
-        const std::optional<QString> s = coder.decodeString(key);
-        return s ? *s : QString();
-    };
-    list.name_ = text();
-    list.stocksString_ = text();
+    list.name_ = coder.decodeText(coder.nextUnkeyedKey());
+    list.stocksString_ = coder.decodeText(coder.nextUnkeyedKey());
     return list;
 }
 

@@ -97,32 +97,40 @@ TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& se
     return makeSignal(signalClass(), set.stock(), fillPrice, orderPrice, order, time, outcome);
 }
 
-int32_t SignalRule::firstDayOfRequiredDataForSignalGeneration() const
+// The signal expression's bounds combined with the order type's; a rule without an order type
+// needs only what its expression reads.
+int32_t SignalRule::firstDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const
 {
     EvaluationDictionary empty;
     return MinOfDayIndexes(signalExpression_->firstDayOfRequiredDataForDictionary(empty),
-                           orderType_ ? orderType_->firstDayOfRequiredDataForOrderPlacement() : TIME_INDEPENDENT);
+                           orderType_ ? (orderType_.get()->*orderDay)() : TIME_INDEPENDENT);
+}
+
+int32_t SignalRule::lastDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const
+{
+    EvaluationDictionary empty;
+    return MaxOfDayIndexes(signalExpression_->lastDayOfRequiredDataForDictionary(empty),
+                           orderType_ ? (orderType_.get()->*orderDay)() : TIME_INDEPENDENT);
+}
+
+int32_t SignalRule::firstDayOfRequiredDataForSignalGeneration() const
+{
+    return firstDayWithOrderDay(&OrderType::firstDayOfRequiredDataForOrderPlacement);
 }
 
 int32_t SignalRule::lastDayOfRequiredDataForSignalGeneration() const
 {
-    EvaluationDictionary empty;
-    return MaxOfDayIndexes(signalExpression_->lastDayOfRequiredDataForDictionary(empty),
-                           orderType_ ? orderType_->lastDayOfRequiredDataForOrderPlacement() : TIME_INDEPENDENT);
+    return lastDayWithOrderDay(&OrderType::lastDayOfRequiredDataForOrderPlacement);
 }
 
 int32_t SignalRule::firstDayOfRequiredDataForOrderOutcomeEvaluation() const
 {
-    EvaluationDictionary empty;
-    return MinOfDayIndexes(signalExpression_->firstDayOfRequiredDataForDictionary(empty),
-                           orderType_ ? orderType_->firstDayOfRequiredDataForOrderOutcomeEvaluation() : TIME_INDEPENDENT);
+    return firstDayWithOrderDay(&OrderType::firstDayOfRequiredDataForOrderOutcomeEvaluation);
 }
 
 int32_t SignalRule::lastDayOfRequiredDataForOrderOutcomeEvaluation() const
 {
-    EvaluationDictionary empty;
-    return MaxOfDayIndexes(signalExpression_->lastDayOfRequiredDataForDictionary(empty),
-                           orderType_ ? orderType_->lastDayOfRequiredDataForOrderOutcomeEvaluation() : TIME_INDEPENDENT);
+    return lastDayWithOrderDay(&OrderType::lastDayOfRequiredDataForOrderOutcomeEvaluation);
 }
 
 uint32_t SignalRule::numExcessLowerValues() const

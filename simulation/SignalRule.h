@@ -39,6 +39,9 @@ protected:
     SignalRule(expr::ExpressionPtr signalExpression, std::unique_ptr<OrderType> orderType);
 
 private:
+    int32_t firstDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const;
+    int32_t lastDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const;
+
     expr::ExpressionPtr signalExpression_;
     std::unique_ptr<OrderType> orderType_;
 };

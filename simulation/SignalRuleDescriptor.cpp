@@ -218,27 +218,25 @@ bool SignalRuleDescriptor::sameContent(const SignalRuleDescriptor& o) const
 
 void SignalRuleDescriptor::encodeWithCoder(ArchiveEncoder& coder) const
 {
-    auto text = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
     coder.encodeInt(ClassVersionKey, 1);
-    coder.encodeObject(SignalTypeKey, text(signalType_));
-    coder.encodeObject(OrderKey, text(orderType_));
-    coder.encodeObject(ExpressionKey, text(expressionString_));
-    coder.encodeObject(CommentKey, text(commentString_));
-    coder.encodeObject(PriceExpressionKey, text(priceExpressionString_));
-    coder.encodeObject(PriceTypeKey, text(priceType_));
+    coder.encodeObject(SignalTypeKey, archivedText(signalType_));
+    coder.encodeObject(OrderKey, archivedText(orderType_));
+    coder.encodeObject(ExpressionKey, archivedText(expressionString_));
+    coder.encodeObject(CommentKey, archivedText(commentString_));
+    coder.encodeObject(PriceExpressionKey, archivedText(priceExpressionString_));
+    coder.encodeObject(PriceTypeKey, archivedText(priceType_));
 }
 
 std::shared_ptr<SignalRuleDescriptor> SignalRuleDescriptor::initWithCoder(ArchiveDecoder& coder)
 {
     auto d = std::shared_ptr<SignalRuleDescriptor>(new SignalRuleDescriptor(Empty{}));
     if (!coder.containsValueForKey(ClassVersionKey)) return d;
-    auto text = [&coder](const QString& key) { return coder.decodeString(key).value_or(QString()); };
-    d->setSignalType(text(SignalTypeKey));
-    d->setOrderType(text(OrderKey));
-    d->setExpressionString(text(ExpressionKey));
-    d->setCommentString(text(CommentKey));
-    d->setPriceExpressionString(text(PriceExpressionKey));
-    d->setPriceType(text(PriceTypeKey));
+    d->setSignalType(coder.decodeText(SignalTypeKey));
+    d->setOrderType(coder.decodeText(OrderKey));
+    d->setExpressionString(coder.decodeText(ExpressionKey));
+    d->setCommentString(coder.decodeText(CommentKey));
+    d->setPriceExpressionString(coder.decodeText(PriceExpressionKey));
+    d->setPriceType(coder.decodeText(PriceTypeKey));
     return d;
 }
 

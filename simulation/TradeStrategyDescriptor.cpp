@@ -174,11 +174,10 @@ void TradeStrategyDescriptor::changeKeyPath(const QString& keyPath, KeyValueObse
 
 void TradeStrategyDescriptor::encodeWithCoder(ArchiveEncoder& coder) const
 {
-    auto text = [](const QString& s) { return s.isNull() ? QVariant() : QVariant(s); };
     coder.encodeInt(ClassVersionKey, 2);
-    coder.encodeObject(NameKey, text(name_));
-    coder.encodeObject(DescriptionForUserKey, text(descriptionForUser_));
-    coder.encodeObject(NotesKey, text(notes_));
+    coder.encodeObject(NameKey, archivedText(name_));
+    coder.encodeObject(DescriptionForUserKey, archivedText(descriptionForUser_));
+    coder.encodeObject(NotesKey, archivedText(notes_));
     std::vector<const Archivable*> rules;
     for (const SignalRuleDescriptorPtr& r : rules_) rules.push_back(r.get());
     coder.encodeObjectArray(SignalRuleDescriptorsKey, rules);
@@ -218,9 +217,9 @@ std::shared_ptr<TradeStrategyDescriptor> TradeStrategyDescriptor::initWithCoder(
         d->notes_ = QString();
         return d;
     }
-    d->name_ = coder.decodeString(NameKey).value_or(QString());
-    d->descriptionForUser_ = coder.decodeString(DescriptionForUserKey).value_or(QString());
-    d->notes_ = coder.decodeString(NotesKey).value_or(QString());
+    d->name_ = coder.decodeText(NameKey);
+    d->descriptionForUser_ = coder.decodeText(DescriptionForUserKey);
+    d->notes_ = coder.decodeText(NotesKey);
 
     RuleList rules;
     if (coder.decodeInt(ClassVersionKey) == 1) {
@@ -251,48 +250,43 @@ std::shared_ptr<TradeStrategy> TradeStrategyDescriptor::createTradeStrategyWithF
     auto strategy = std::make_shared<TradeStrategy>(name_.isNull() ? QString(QLatin1String("")) : name_);
     bool failed = false;
 
+    // Reports the step, parses the text (no text parses as the empty one), runs the type pass and
+    // checks the value type; any failure leaves its rows in the table and fails the rule.
+    auto parseChecked = [&](const QString& step, const QString& text, bool (expr::Expression::*hasType)() const,
+                            const QString& reason, const QString& explanation) {
+        failures.addRowWithDictionary({{FailureActionReportString, step}});
+        const expr::ExpressionPtr e =
+            factory.createExpressionFromString(text.isNull() ? QString(QLatin1String("")) : text, failures);
+        if (!e || !e->validateExpressionTreeTypesWithFailureTable(failures)) ruleFailure();
+        if (!((*e).*hasType)()) {
+            failures.addRowWithDictionary({{FailureReasonString, reason}, {FailureExplanationString, explanation}});
+            ruleFailure();
+        }
+        return e;
+    };
+
     for (size_t i = 0; i < rules_.size(); ++i) {
         const SignalRuleDescriptor& rule = *rules_[i];
         failures.addRowWithDictionary({{FailureActionReportString, QStringLiteral("Processing rule %1 ...").arg(i + 1)}});
         try {
-            failures.addRowWithDictionary({{FailureActionReportString, QStringLiteral("Processing signal expression ...")}});
-            const expr::ExpressionPtr signal = factory.createExpressionFromString(
-                rule.expressionString().isNull() ? QString(QLatin1String("")) : rule.expressionString(), failures);
-            if (!signal) ruleFailure();
-            if (!signal->validateExpressionTreeTypesWithFailureTable(failures)) ruleFailure();
-            if (!signal->hasBooleanValue()) {
-                failures.addRowWithDictionary({
-                    {FailureReasonString, QStringLiteral("Signal rule was not boolean")},
-                    {FailureExplanationString,
-                     QStringLiteral("A signal rule must have a boolean type. It must resolve either to 'true' or "
-                                    "'false'. If it is 'true', the signal will be generated, and if 'false', the "
-                                    "signal will not be generated.")},
-                });
-                ruleFailure();
-            }
+            const expr::ExpressionPtr signal = parseChecked(
+                QStringLiteral("Processing signal expression ..."), rule.expressionString(), &expr::Expression::hasBooleanValue,
+                QStringLiteral("Signal rule was not boolean"),
+                QStringLiteral("A signal rule must have a boolean type. It must resolve either to 'true' or 'false'. If "
+                               "it is 'true', the signal will be generated, and if 'false', the signal will not be "
+                               "generated."));
             const int32_t order = SignalRuleDescriptor::orderForSignalRuleOrderType(rule.orderType());
             const int32_t time = SignalRuleDescriptor::timeOfTradeForSignalRuleOrderType(rule.orderType());
             const int32_t type = SignalRuleDescriptor::signalTypeForSignalRuleSignalType(rule.signalType());
 
             std::unique_ptr<OrderType> orderType;
             if (type != RuleSignalType::Hold) {
-                failures.addRowWithDictionary(
-                    {{FailureActionReportString, QStringLiteral("Processing order price expression ...")}});
-                const expr::ExpressionPtr price = factory.createExpressionFromString(
-                    rule.priceExpressionString().isNull() ? QString(QLatin1String("")) : rule.priceExpressionString(),
-                    failures);
-                if (!price) ruleFailure();
-                if (!price->validateExpressionTreeTypesWithFailureTable(failures)) ruleFailure();
-                if (!price->hasFloatValue()) {
-                    failures.addRowWithDictionary({
-                        {FailureReasonString, QStringLiteral("Price expression has no floating point value")},
-                        {FailureExplanationString,
-                         QStringLiteral("A price expression must have a floating point value. It must evaluate to a "
-                                        "decimal number such as 5.50, which corresponds to a price. The value of the "
-                                        "price expression is the price at which the order will be placed.")},
-                    });
-                    ruleFailure();
-                }
+                const expr::ExpressionPtr price = parseChecked(
+                    QStringLiteral("Processing order price expression ..."), rule.priceExpressionString(),
+                    &expr::Expression::hasFloatValue, QStringLiteral("Price expression has no floating point value"),
+                    QStringLiteral("A price expression must have a floating point value. It must evaluate to a decimal "
+                                   "number such as 5.50, which corresponds to a price. The value of the price "
+                                   "expression is the price at which the order will be placed."));
                 orderType = orderTypes.orderType(order, time, price, type == RuleSignalType::Buy);
             }
             std::unique_ptr<SignalRule> signalRule =

@@ -47,24 +47,27 @@ bool Trader::makeTradeForSignal(const TradeSignal& signal, const TradingSpecs& s
     return true;
 }
 
+namespace {
+// The shares held in the set's stock at the day's close; a set whose stock is not held is not read,
+// since the day may lie outside it.
+float holdingValue(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex)
+{
+    const uint32_t held = account.sharesInStock(set.stock());
+    return held == 0 ? 0.0f : static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close;
+}
+}  // namespace
+
 float Trader::valueOfAccount(const TradingAccount& account, const QList<const marketdata::PriceDataSet*>& sets,
                              size_t dayIndex) const
 {
     float value = account.balance();
-    for (const marketdata::PriceDataSet* set : sets) {
-        const uint32_t held = account.sharesInStock(set->stock());
-        if (held == 0) continue;  // not read: the day may lie outside this set
-        value += static_cast<float>(held) * set->dataEntryAtIndex(dayIndex).close;
-    }
+    for (const marketdata::PriceDataSet* set : sets) value += holdingValue(account, *set, dayIndex);
     return value;
 }
 
 float Trader::valueOfAccount(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex) const
 {
-    float value = account.balance();
-    const uint32_t held = account.sharesInStock(set.stock());
-    if (held != 0) value += static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close;
-    return value;
+    return account.balance() + holdingValue(account, set, dayIndex);
 }
 
 }  // namespace qv::sim

@@ -154,6 +154,22 @@ TA_RetCode setSeries(TA_ParamHolder *params, unsigned int paramIndex, Pointer va
     return TA_SUCCESS;
 }
 
+// Stores one option after checking the holder, the index and that the option is of one of the two kinds.
+static TA_RetCode setOption(TA_ParamHolder *params, unsigned int paramIndex, double value, TA_OptInputParameterType range,
+                     TA_OptInputParameterType list)
+{
+    HolderData *h;
+    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
+        return rc;
+    if (paramIndex >= h->def->info.nbOptInput)
+        return TA_BAD_PARAM;
+    const TA_OptInputParameterType type = h->def->options[paramIndex].type;
+    if (type != range && type != list)
+        return TA_INVALID_PARAM_HOLDER_TYPE;
+    h->options[paramIndex] = value;
+    return TA_SUCCESS;
+}
+
 extern "C" {
 
 TA_RetCode TA_Initialize(void)
@@ -277,30 +293,12 @@ TA_RetCode TA_SetInputParamPricePtr(TA_ParamHolder *params, unsigned int paramIn
 
 TA_RetCode TA_SetOptInputParamInteger(TA_ParamHolder *params, unsigned int paramIndex, TA_Integer optInValue)
 {
-    HolderData *h;
-    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
-        return rc;
-    if (paramIndex >= h->def->info.nbOptInput)
-        return TA_BAD_PARAM;
-    const TA_OptInputParameterType type = h->def->options[paramIndex].type;
-    if (type != TA_OptInput_IntegerRange && type != TA_OptInput_IntegerList)
-        return TA_INVALID_PARAM_HOLDER_TYPE;
-    h->options[paramIndex] = optInValue;
-    return TA_SUCCESS;
+    return setOption(params, paramIndex, optInValue, TA_OptInput_IntegerRange, TA_OptInput_IntegerList);
 }
 
 TA_RetCode TA_SetOptInputParamReal(TA_ParamHolder *params, unsigned int paramIndex, TA_Real optInValue)
 {
-    HolderData *h;
-    if (TA_RetCode rc = holderCheck(params, h); rc != TA_SUCCESS)
-        return rc;
-    if (paramIndex >= h->def->info.nbOptInput)
-        return TA_BAD_PARAM;
-    const TA_OptInputParameterType type = h->def->options[paramIndex].type;
-    if (type != TA_OptInput_RealRange && type != TA_OptInput_RealList)
-        return TA_INVALID_PARAM_HOLDER_TYPE;
-    h->options[paramIndex] = optInValue;
-    return TA_SUCCESS;
+    return setOption(params, paramIndex, optInValue, TA_OptInput_RealRange, TA_OptInput_RealList);
 }
 
 TA_RetCode TA_SetOutputParamIntegerPtr(TA_ParamHolder *params, unsigned int paramIndex, TA_Integer *out)
