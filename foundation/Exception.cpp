@@ -34,10 +34,9 @@ void raise(const QString& name, const QString& reason)
     throw Exception(name, reason);
 }
 
-void raiseInternalInconsistency(const QString& text, std::source_location where)
+void raiseInternalInconsistency(const QString& text, SourceLocation where)
 {
-    throw InternalInconsistency(text, where.function_name(), where.file_name(),
-                                static_cast<int>(where.line()));
+    throw InternalInconsistency(text, where.function, where.file, where.line);
 }
 
 }  // namespace qv

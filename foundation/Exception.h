@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <exception>
-#include <source_location>
 
 namespace qv {
 
@@ -41,9 +40,22 @@ private:
     int line_;
 };
 
+// Where a call was written: the compiler fills the defaults at the call site (std::source_location
+// is not available to every compiler the fuzz builds use).
+struct SourceLocation {
+    const char* function = "";
+    const char* file = "";
+    int line = 0;
+    static constexpr SourceLocation current(const char* function = __builtin_FUNCTION(),
+                                            const char* file = __builtin_FILE(), int line = __builtin_LINE())
+    {
+        return {function, file, line};
+    }
+};
+
 [[noreturn]] void raise(const QString& name, const QString& reason);
-[[noreturn]] void raiseInternalInconsistency(
-    const QString& text, std::source_location where = std::source_location::current());
+[[noreturn]] void raiseInternalInconsistency(const QString& text,
+                                             SourceLocation where = SourceLocation::current());
 
 namespace ExceptionName {
 inline const QString Range = QStringLiteral("NSRangeException");
