@@ -1,11 +1,26 @@
 #include "TestSupport.h"
 
 #include "foundation/CalendarDate.h"
+#include "foundation/UserDefaults.h"
 
 #include <QFile>
 #include <clocale>
 
 namespace qv::test {
+
+void preparePrivateEnvironment(const QString& home)
+{
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+}
+
+void preparePrivateSettings(const QString& home)
+{
+    setDefaultTimeZone(QTimeZone("America/New_York"));
+    UserDefaults::standardUserDefaults().setStorageFile(home + QStringLiteral("/defaults.ini"));
+}
 
 QString fixturePath(const QString& name)
 {

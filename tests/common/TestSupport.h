@@ -9,6 +9,11 @@
 
 namespace qv::test {
 
+// Before the application object exists: HOME and the XDG folders point into home.
+void preparePrivateEnvironment(const QString& home);
+// After it exists: the fixed default time zone of the tests and user defaults in home.
+void preparePrivateSettings(const QString& home);
+
 // The folder of the repository's test fixtures.
 QString fixturePath(const QString& name);
 QByteArray readFixture(const QString& name);

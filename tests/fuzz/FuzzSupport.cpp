@@ -1,11 +1,9 @@
 #include "FuzzSupport.h"
 
-#include "foundation/CalendarDate.h"
-#include "foundation/UserDefaults.h"
+#include "tests/common/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 namespace qv::fuzz {
 
@@ -17,17 +15,12 @@ void initialize()
 {
     if (home) return;
     home = new QTemporaryDir();
-    const QString path = home->path();
-    qputenv("HOME", path.toUtf8());
-    qputenv("XDG_DATA_HOME", (path + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (path + QStringLiteral("/.cache")).toUtf8());
+    test::preparePrivateEnvironment(home->path());
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);
-    setDefaultTimeZone(QTimeZone("America/New_York"));
-    UserDefaults::standardUserDefaults().setStorageFile(path + QStringLiteral("/defaults.ini"));
+    test::preparePrivateSettings(home->path());
 }
 
 QString temporaryHome()
