@@ -3,6 +3,7 @@
 #include "foundation/Exception.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qv::marketdata {
 
@@ -10,6 +11,13 @@ PriceDataEntry::PriceDataEntry() : date(Clock::now()) {}
 
 namespace {
 constexpr size_t initialCapacity = 300;
+
+std::atomic<uint64_t> lastRevision{0};
+
+uint64_t newRevision()
+{
+    return lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 [[noreturn]] void outOfRange(size_t index, size_t count)
 {
@@ -19,18 +27,19 @@ constexpr size_t initialCapacity = 300;
 }
 }  // namespace
 
-PriceDataSet::PriceDataSet()
+PriceDataSet::PriceDataSet() : revision_(newRevision())
 {
     entries_.reserve(initialCapacity);
 }
 
-PriceDataSet::PriceDataSet(Stock stock) : stock_(std::move(stock))
+PriceDataSet::PriceDataSet(Stock stock) : stock_(std::move(stock)), revision_(newRevision())
 {
     entries_.reserve(initialCapacity);
 }
 
 PriceDataSet::PriceDataSet(Stock stock, DateBound startDate, DateBound endDate)
-    : stock_(std::move(stock)), startDate_(std::move(startDate)), endDate_(std::move(endDate))
+    : stock_(std::move(stock)), startDate_(std::move(startDate)), endDate_(std::move(endDate)),
+      revision_(newRevision())
 {
     entries_.reserve(initialCapacity);
 }
@@ -39,12 +48,14 @@ void PriceDataSet::insertDataEntry(PriceDataEntry entry, size_t index)
 {
     if (index > entries_.size()) outOfRange(index, entries_.size());
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
+    touch();
 }
 
 void PriceDataSet::removeEntryAtIndex(size_t index)
 {
     if (index >= entries_.size()) outOfRange(index, entries_.size());
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    touch();
 }
 
 const PriceDataEntry& PriceDataSet::dataEntryAtIndex(size_t index) const
@@ -56,7 +67,13 @@ const PriceDataEntry& PriceDataSet::dataEntryAtIndex(size_t index) const
 PriceDataEntry& PriceDataSet::dataEntryAtIndex(size_t index)
 {
     if (index >= entries_.size()) outOfRange(index, entries_.size());
+    touch();
     return entries_[index];
+}
+
+void PriceDataSet::touch()
+{
+    revision_ = newRevision();
 }
 
 CalendarDate PriceDataSet::firstDateInSet() const
@@ -82,6 +99,7 @@ void PriceDataSet::removeDatesBeforeDateAndAfterDate(const DateBound& start, con
     std::erase_if(entries_, [&](const PriceDataEntry& e) {
         return (start && e.date < *start) || (end && e.date > *end);
     });
+    touch();
 }
 
 }  // namespace qv::marketdata

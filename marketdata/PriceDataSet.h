@@ -5,6 +5,7 @@
 #include "foundation/CalendarDate.h"
 
 #include <QList>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,7 +27,11 @@ public:
     const DateBound& endDate() const { return endDate_; }
     void setEndDate(const DateBound& date) { endDate_ = date; }
 
-    void addDataEntry(PriceDataEntry entry) { entries_.push_back(std::move(entry)); }
+    void addDataEntry(PriceDataEntry entry)
+    {
+        entries_.push_back(std::move(entry));
+        touch();
+    }
     // Inserts before the given position; raises "NSRangeException" past the end.
     void insertDataEntry(PriceDataEntry entry, size_t index);
     // Raises "NSRangeException" for an index at or past the count.
@@ -39,6 +44,11 @@ public:
     // All bars, contiguous, in day-index order.
     const std::vector<PriceDataEntry>& entries() const { return entries_; }
 
+    // Names the bars as they are now, process-wide: every new set and every change of the bars
+    // (or mutable access to one) takes a number no set has had, and a copy keeps its original's.
+    // A cache of values computed over the bars is current while the revision it saw is.
+    uint64_t revision() const { return revision_; }
+
     // The first bar's date, or the distant future for a set without bars.
     CalendarDate firstDateInSet() const;
     // The last bar's date, or the distant past for a set without bars.
@@ -50,10 +60,13 @@ public:
     void removeDatesBeforeDateAndAfterDate(const DateBound& start, const DateBound& end);
 
 private:
+    void touch();
+
     Stock stock_;
     std::vector<PriceDataEntry> entries_;
     DateBound startDate_;
     DateBound endDate_;
+    uint64_t revision_;
 };
 
 using PriceDataSetPtr = std::shared_ptr<const PriceDataSet>;

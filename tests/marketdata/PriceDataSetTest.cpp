@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+
 using namespace qv;
 using namespace qv::marketdata;
 
@@ -79,4 +82,33 @@ TEST(PriceDataSet, EmptySetAndNewEntry)
     EXPECT_EQ(five.firstDateInSet(), midnight(2005, 1, 3));
     EXPECT_EQ(five.lastDateInSet(), midnight(2005, 1, 7));
     EXPECT_EQ(five.calendarDates().size(), 5);
+}
+
+// Caches of values computed over the bars key on the revision: it must change with the bars and
+// never repeat between sets.
+TEST(PriceDataSet, RevisionChangesWithTheBarsAndIsNeverReused)
+{
+    PriceDataSet a;
+    PriceDataSet b;
+    EXPECT_NE(a.revision(), b.revision());
+    const PriceDataSet copy = a;
+    EXPECT_EQ(copy.revision(), a.revision());
+    std::set<uint64_t> seen{a.revision(), b.revision()};
+    const auto changed = [&](const char* what) {
+        EXPECT_TRUE(seen.insert(a.revision()).second) << what;
+    };
+    a.addDataEntry(PriceDataEntry(midnight(2020, 1, 2), 1, 2, 0.5f, 1.5f, 10));
+    changed("add");
+    a.insertDataEntry(PriceDataEntry(midnight(2020, 1, 1), 1, 2, 0.5f, 1.5f, 10), 0);
+    changed("insert");
+    a.dataEntryAtIndex(0).close = 3;
+    changed("mutable access");
+    a.removeEntryAtIndex(0);
+    changed("remove");
+    a.removeDatesBeforeDateAndAfterDate(std::nullopt, std::nullopt);
+    changed("trim");
+    const uint64_t before = a.revision();
+    std::as_const(a).dataEntryAtIndex(0);
+    a.numberOfEntries();
+    EXPECT_EQ(a.revision(), before);
 }
