@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qvimporter {
@@ -61,14 +63,26 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Names as plists use them: ASCII letters first, then letters, digits, '.', '-' and '_'. No
+// namespace prefixes, which a namespace-aware reader would want declared.
+bool isNameStart(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 bool isNameCharacter(char c)
 {
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\r': case '<': case '>': case '/': case '=': case '?': case '!':
-    case '&': case ';': case '"': case '\'': case '[': case ']':
-        return false;
-    default: return true;
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+}
+
+bool isPublicIdentifier(std::string_view id)
+{
+    for (char c : id) {
+        const bool allowed = isSpace(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             std::string_view("-'()+,./:=?;!*#@$_%").find(c) != std::string_view::npos;
+        if (!allowed || c == '\t') return false;
     }
+    return true;
 }
 
 class Checker {
@@ -87,7 +101,7 @@ public:
             if (startsWith("<?")) {
                 if (!processingInstruction(start)) return false;
             } else if (startsWith("<!--")) {
-                if (!skipPast("-->", 4)) return false;
+                if (!comment()) return false;
             } else if (startsWith("<![CDATA[")) {
                 if (open_.empty() || !skipPast("]]>", 9)) return false;
             } else if (startsWith("<!DOCTYPE")) {
@@ -119,11 +133,54 @@ private:
         return true;
     }
 
+    // A name, or nothing (an empty view) when none begins here.
     std::string_view name()
     {
         const size_t begin = i_;
+        if (i_ >= s_.size() || !isNameStart(s_[i_])) return {};
         while (i_ < s_.size() && isNameCharacter(s_[i_])) ++i_;
         return s_.substr(begin, i_ - begin);
+    }
+
+    bool skipRequiredSpace()
+    {
+        const size_t before = i_;
+        skipSpace();
+        return i_ > before;
+    }
+
+    // A quoted value; answers nothing when there is none.
+    std::optional<std::string_view> literal()
+    {
+        if (i_ >= s_.size() || (s_[i_] != '"' && s_[i_] != '\'')) return std::nullopt;
+        const size_t close = s_.find(s_[i_], i_ + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        const std::string_view value = s_.substr(i_ + 1, close - i_ - 1);
+        i_ = close + 1;
+        return value;
+    }
+
+    // name = "value", with white space allowed around the equals sign.
+    std::optional<std::pair<std::string_view, std::string_view>> attribute()
+    {
+        const std::string_view key = name();
+        if (key.empty()) return std::nullopt;
+        skipSpace();
+        if (i_ >= s_.size() || s_[i_] != '=') return std::nullopt;
+        ++i_;
+        skipSpace();
+        const std::optional<std::string_view> value = literal();
+        if (!value || value->find('<') != std::string_view::npos || !references(*value)) return std::nullopt;
+        return std::make_pair(key, *value);
+    }
+
+    // "--" may only close a comment.
+    bool comment()
+    {
+        const size_t end = s_.find("--", i_ + 4);
+        if (end == std::string_view::npos || end + 2 >= s_.size() || s_[end + 2] != '>') return false;
+        i_ = end + 3;
+        return true;
     }
 
     // Character data up to the next tag: inside the root element any text with valid references,
@@ -176,32 +233,69 @@ private:
         i_ += 2;
         const std::string_view target = name();
         if (target.empty()) return false;
-        // The XML declaration may only open the document.
-        if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
-            (target[2] | 0x20) == 'l' && begin != documentStart)
+        if (target == "xml") return begin == documentStart && declaration();
+        // Every other case of "xml" is reserved.
+        if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
             return false;
+        if (i_ < s_.size() && !isSpace(s_[i_]) && !startsWith("?>")) return false;
         return skipPast("?>", 0);
     }
 
+    // version="1.0", then optionally encoding="UTF-8" and standalone="yes" or "no", in that order.
+    bool declaration()
+    {
+        const char* const order[] = {"version", "encoding", "standalone"};
+        size_t next = 0;
+        for (;;) {
+            const bool spaced = skipRequiredSpace();
+            if (startsWith("?>")) {
+                i_ += 2;
+                return next > 0;
+            }
+            if (!spaced) return false;
+            const auto pair = attribute();
+            if (!pair) return false;
+            while (next < 3 && pair->first != order[next]) {
+                if (next == 0) return false;  // the version comes first
+                ++next;
+            }
+            if (next == 3) return false;
+            const std::string_view value = pair->second;
+            if (next == 0 && value != "1.0") return false;
+            if (next == 1 && !(value.size() == 5 && (value[0] | 0x20) == 'u' && (value[1] | 0x20) == 't' &&
+                               (value[2] | 0x20) == 'f' && value[3] == '-' && value[4] == '8'))
+                return false;
+            if (next == 2 && value != "yes" && value != "no") return false;
+            ++next;
+        }
+    }
+
+    // <!DOCTYPE name>, optionally with SYSTEM "uri" or PUBLIC "id" "uri"; an internal subset could
+    // declare entities and is refused.
     bool doctype()
     {
         if (sawRoot_ || sawDoctype_) return false;
         sawDoctype_ = true;
-        char quote = 0;
-        for (i_ += 9; i_ < s_.size(); ++i_) {
-            const char c = s_[i_];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '[') {
-                return false;  // an internal subset could declare entities
-            } else if (c == '>') {
-                ++i_;
-                return true;
+        i_ += 9;
+        if (!skipRequiredSpace() || name().empty()) return false;
+        if (skipRequiredSpace() && (startsWith("SYSTEM") || startsWith("PUBLIC"))) {
+            const bool isPublic = startsWith("PUBLIC");
+            i_ += 6;
+            if (!skipRequiredSpace()) return false;
+            const std::optional<std::string_view> first = literal();
+            if (!first || (isPublic && !isPublicIdentifier(*first))) return false;
+            std::optional<std::string_view> system = first;
+            if (isPublic) {
+                if (!skipRequiredSpace()) return false;
+                system = literal();
             }
+            // The application's reader takes any '[' in the declaration for an internal subset.
+            if (!system || system->find_first_of("<&[") != std::string_view::npos) return false;
+            skipSpace();
         }
-        return false;
+        if (i_ >= s_.size() || s_[i_] != '>') return false;
+        ++i_;
+        return true;
     }
 
     bool startTag()
@@ -210,9 +304,9 @@ private:
         ++i_;
         const std::string_view element = name();
         if (element.empty() || open_.size() >= maximumDepth_) return false;
+        std::vector<std::string_view> attributes;
         for (;;) {
-            const size_t before = i_;
-            skipSpace();
+            const bool spaced = skipRequiredSpace();
             if (i_ >= s_.size()) return false;
             if (s_[i_] == '>') {
                 ++i_;
@@ -225,18 +319,12 @@ private:
                 sawRoot_ = true;
                 return true;
             }
-            if (i_ == before) return false;  // attributes are separated by white space
-            if (name().empty()) return false;
-            skipSpace();
-            if (i_ >= s_.size() || s_[i_] != '=') return false;
-            ++i_;
-            skipSpace();
-            if (i_ >= s_.size() || (s_[i_] != '"' && s_[i_] != '\'')) return false;
-            const size_t close = s_.find(s_[i_], i_ + 1);
-            if (close == std::string_view::npos) return false;
-            const std::string_view value = s_.substr(i_ + 1, close - i_ - 1);
-            if (value.find('<') != std::string_view::npos || !references(value)) return false;
-            i_ = close + 1;
+            if (!spaced) return false;  // attributes are separated by white space
+            const auto pair = attribute();
+            if (!pair) return false;
+            for (std::string_view earlier : attributes)
+                if (earlier == pair->first) return false;
+            attributes.push_back(pair->first);
         }
     }
 
