@@ -1,5 +1,6 @@
 #include "SummaryReader.h"
 
+#include "PlistTree.h"
 #include "XmlCheck.h"
 
 #include <plist/plist.h>
@@ -26,21 +27,6 @@ public:
 
 private:
     int fd_;
-};
-
-class PlistTree {
-public:
-    explicit PlistTree(plist_t root) : root_(root) {}
-    PlistTree(const PlistTree&) = delete;
-    PlistTree& operator=(const PlistTree&) = delete;
-    ~PlistTree()
-    {
-        if (root_) plist_free(root_);
-    }
-    plist_t get() const { return root_; }
-
-private:
-    plist_t root_;
 };
 
 std::optional<std::string> readWholeFile(const char* path)
@@ -157,7 +143,7 @@ std::optional<std::string> summaryTextOfArchive(std::string_view data)
     // Binary property lists are refused: their nesting cannot be checked before libplist builds
     // the tree, and documents are always XML.
     if (data.substr(0, 6) == "bplist") return std::nullopt;
-    if (!isAcceptableXml(data, maximumXmlDepth)) return std::nullopt;
+    if (!isAcceptableXml(data, maximumXmlDepth, maximumDictionaryKeys)) return std::nullopt;
 
     plist_t parsed = nullptr;
     plist_from_xml(data.data(), static_cast<uint32_t>(data.size()), &parsed);

@@ -9,6 +9,8 @@ namespace qvimporter {
 // The limits the application's own reader sets for property-list text from outside.
 constexpr size_t maximumArchiveBytes = 64 * 1024 * 1024;
 constexpr int maximumXmlDepth = 256;
+// Beyond them: a keyed archive's dictionaries hold the coded values of one object, a handful.
+constexpr int maximumDictionaryKeys = 4096;
 
 // The summary text a document file stores for the desktop search: the "textContent" text of the
 // dictionary under "MetaDataKey" at the top level of the file's keyed archive. Nothing else of

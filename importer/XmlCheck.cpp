@@ -87,7 +87,11 @@ bool isPublicIdentifier(std::string_view id)
 
 class Checker {
 public:
-    Checker(std::string_view text, int maximumDepth) : s_(text), maximumDepth_(static_cast<size_t>(maximumDepth)) {}
+    Checker(std::string_view text, int maximumDepth, int maximumDictionaryKeys)
+        : s_(text), maximumDepth_(static_cast<size_t>(maximumDepth)),
+          maximumDictionaryKeys_(static_cast<size_t>(maximumDictionaryKeys))
+    {
+    }
 
     bool run()
     {
@@ -304,6 +308,8 @@ private:
         ++i_;
         const std::string_view element = name();
         if (element.empty() || open_.size() >= maximumDepth_) return false;
+        if (element == "key" && !open_.empty() && open_.back() == "dict" && ++keys_.back() > maximumDictionaryKeys_)
+            return false;
         std::vector<std::string_view> attributes;
         for (;;) {
             const bool spaced = skipRequiredSpace();
@@ -311,6 +317,7 @@ private:
             if (s_[i_] == '>') {
                 ++i_;
                 open_.push_back(element);
+                keys_.push_back(0);
                 sawRoot_ = true;
                 return true;
             }
@@ -337,23 +344,26 @@ private:
         ++i_;
         if (open_.empty() || open_.back() != element) return false;
         open_.pop_back();
+        keys_.pop_back();
         return true;
     }
 
     std::string_view s_;
     size_t maximumDepth_;
+    size_t maximumDictionaryKeys_;
     size_t i_ = 0;
     std::vector<std::string_view> open_;
+    std::vector<size_t> keys_;  // key elements so far in each open element
     bool sawRoot_ = false;
     bool sawDoctype_ = false;
 };
 
 }  // namespace
 
-bool isAcceptableXml(std::string_view text, int maximumDepth)
+bool isAcceptableXml(std::string_view text, int maximumDepth, int maximumDictionaryKeys)
 {
     if (!hasOnlyXmlCharacters(text)) return false;
-    return Checker(text, maximumDepth).run();
+    return Checker(text, maximumDepth, maximumDictionaryKeys).run();
 }
 
 }  // namespace qvimporter

@@ -9,6 +9,7 @@
 //   the output cannot be written), 64 without files.
 //   The bundle is looked for beside this program (the build tree), then in the folder it is
 //   installed to.
+#include "importer/PlistTree.h"
 #include "platform/mdimporter/MDImporter.h"
 
 #include <plist/plist.h>
@@ -47,21 +48,6 @@ std::optional<std::string> findBundle()
     }
     return std::nullopt;
 }
-
-class Plist {
-public:
-    explicit Plist(plist_t root) : root_(root) {}
-    Plist(const Plist&) = delete;
-    Plist& operator=(const Plist&) = delete;
-    ~Plist()
-    {
-        if (root_) plist_free(root_);
-    }
-    plist_t get() const { return root_; }
-
-private:
-    plist_t root_;
-};
 
 std::optional<std::string> stringOf(plist_t node)
 {
@@ -111,7 +97,7 @@ public:
         const std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         plist_t parsed = nullptr;
         if (!info.empty()) plist_from_xml(info.data(), static_cast<uint32_t>(info.size()), &parsed);
-        const Plist root(parsed);
+        const qvimporter::PlistTree root(parsed);
         if (!root.get() || plist_get_node_type(root.get()) != PLIST_DICT) {
             error = "cannot read " + bundle + "/Info.plist";
             return false;

@@ -2,7 +2,9 @@
 // from the build tree and from the folder it is installed to.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,15 @@ TEST(ImporterHost, InstalledHostFindsTheInstalledImporter)
     const QString bundle = prefix.filePath(QStringLiteral(QV_TEST_INSTALLED_BUNDLE));
     EXPECT_TRUE(QFile::exists(bundle + "/Info.plist"));
     EXPECT_TRUE(QFile::exists(bundle + "/QuorvaneImporter.so"));
+
+    // An indexer that loads the bundle itself finds the installed plug-in layer beside it.
+    const HostRun linked = run(QStringLiteral(QV_TEST_LDD), {bundle + "/QuorvaneImporter.so"});
+    const QRegularExpressionMatch layer =
+        QRegularExpression(QStringLiteral("libqvmdimporter\\.so => (\\S+)")).match(linked.out);
+    EXPECT_EQ(QFileInfo(layer.captured(1)).canonicalFilePath(),
+              QFileInfo(bundle + "/../../libqvmdimporter.so").canonicalFilePath())
+        << linked.out.toStdString();
+    EXPECT_TRUE(layer.captured(1).startsWith(prefix.path())) << linked.out.toStdString();
 
     const QString document = fixture("empty-strategy-list.qvdoc");
     const HostRun r = run(prefix.filePath(QStringLiteral(QV_TEST_INSTALLED_HOST)), {document, fixture("plain-dict.plist")});

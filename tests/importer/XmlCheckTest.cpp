@@ -99,7 +99,7 @@ TEST(ImporterXml, AcceptsOnlyWhatTheApplicationsReaderAccepts)
         {"\xFF\xFE<\0a\0/\0>\0", false},
     };
     for (const auto& row : rows) {
-        const bool accepted = qvimporter::isAcceptableXml(row.text, 256);
+        const bool accepted = qvimporter::isAcceptableXml(row.text, 256, 4096);
         EXPECT_EQ(accepted, row.accepted) << row.text;
         if (accepted) {
             EXPECT_TRUE(qtAccepts(row.text)) << row.text;
@@ -116,9 +116,30 @@ TEST(ImporterXml, DepthCountsEveryElement)
         for (int i = 1; i < levels; ++i) s += "</a>";
         return s;
     };
-    EXPECT_TRUE(qvimporter::isAcceptableXml(nested(256), 256));
-    EXPECT_FALSE(qvimporter::isAcceptableXml(nested(257), 256));
-    EXPECT_FALSE(qvimporter::isAcceptableXml(nested(100000), 256));
+    EXPECT_TRUE(qvimporter::isAcceptableXml(nested(256), 256, 4096));
+    EXPECT_FALSE(qvimporter::isAcceptableXml(nested(257), 256, 4096));
+    EXPECT_FALSE(qvimporter::isAcceptableXml(nested(100000), 256, 4096));
+}
+
+TEST(ImporterXml, DictionariesHoldAFewThousandKeysAtMost)
+{
+    const auto dictionary = [](int keys) {
+        std::string s = "<plist><array><dict>";
+        for (int i = 0; i < keys; ++i) s += "<key>k" + std::to_string(i) + "</key><true/>";
+        return s + "</dict><dict><key>k</key><true/></dict></array></plist>";
+    };
+    EXPECT_TRUE(qvimporter::isAcceptableXml(dictionary(4096), 256, 4096));
+    EXPECT_FALSE(qvimporter::isAcceptableXml(dictionary(4097), 256, 4096));
+    // Keys count per dictionary, and only in dictionaries.
+    std::string many = "<plist><array>";
+    for (int d = 0; d < 3; ++d) {
+        many += "<dict>";
+        for (int i = 0; i < 3000; ++i) many += "<key>k" + std::to_string(i) + "</key><dict/>";
+        many += "</dict>";
+    }
+    for (int i = 0; i < 5000; ++i) many += "<key>k</key>";
+    many += "</array></plist>";
+    EXPECT_TRUE(qvimporter::isAcceptableXml(many, 256, 4096));
 }
 
 }  // namespace
