@@ -239,8 +239,10 @@ PriceDatabase::FileState PriceDatabase::inspect()
     }
     if (!sets || !entries) return FileState::Unreadable;
 
-    // Table names that read say little of the pages behind them.
-    const std::optional<SQLResult> check = sqlDatabase_->performQuery(QStringLiteral("PRAGMA quick_check"));
+    // Table names that read say little of the pages behind them. The quick check would not
+    // compare the indexes with their tables, and a set read through an index that lost its bars
+    // comes back without them: the whole check it is, once a run, about 5 ms per megabyte.
+    const std::optional<SQLResult> check = sqlDatabase_->performQuery(QStringLiteral("PRAGMA integrity_check(1)"));
     if (!check) return unusableFile(sqlDatabase_->lastErrorCode()) ? FileState::Unreadable : FileState::Failed;
     if (check->rowCount() != 1 || check->rowAtIndex(0)->stringForColumnAtIndex(0) != QStringLiteral("ok"))
         return FileState::Unreadable;
@@ -522,6 +524,14 @@ void PriceDatabase::storeLocked(const PriceDataSet& set, const QString& dataSour
     }
 }
 
+SQLRow PriceDatabase::setRowLocked(const QString& sql, qint64 id)
+{
+    const std::optional<SQLResult> result = sqlDatabase_->performQuery(sql, {id});
+    if (!result) raiseFailure(QStringLiteral("Selection from PriceDataSets failed."));
+    if (result->rowCount() != 1) raise(invalidDatabaseState, QStringLiteral("Multiple rows for one price data set."));
+    return *result->rowAtIndex(0);
+}
+
 std::shared_ptr<PriceDataSet> PriceDatabase::priceDataSetForStock(const Stock& stock, const QString& dataSource,
                                                                   bool splitAdjusted, bool dividendAdjusted)
 {
@@ -532,11 +542,7 @@ std::shared_ptr<PriceDataSet> PriceDatabase::priceDataSetForStock(const Stock& s
         const qint64 id = foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
         if (id < 0) return nullptr;
 
-        const std::optional<SQLResult> sets =
-            sqlDatabase_->performQuery(QStringLiteral("SELECT * FROM PriceDataSets WHERE id=?"), {id});
-        if (!sets) raiseFailure(QStringLiteral("Selection from PriceDataSets failed."));
-        if (sets->rowCount() != 1) raise(invalidDatabaseState, QStringLiteral("Multiple rows for one price data set."));
-        const SQLRow row = *sets->rowAtIndex(0);
+        const SQLRow row = setRowLocked(QStringLiteral("SELECT * FROM PriceDataSets WHERE id=?"), id);
         const QTimeZone zone = defaultTimeZone();
         auto set = std::make_shared<PriceDataSet>(
             Stock::stockWithTicker(row.stringForColumn(QStringLiteral("stockSymbol")).value_or(QString())),
@@ -573,11 +579,7 @@ bool PriceDatabase::startDate(DateBound& startDate, DateBound& endDate, const St
     return inReadTransaction([&] {
         const qint64 id = foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
         if (id < 0) return false;
-        const std::optional<SQLResult> result =
-            sqlDatabase_->performQuery(QStringLiteral("SELECT startDate, endDate FROM PriceDataSets WHERE id=?"), {id});
-        if (!result) raiseFailure(QStringLiteral("Selection from PriceDataSets failed."));
-        if (result->rowCount() != 1) raise(invalidDatabaseState, QStringLiteral("Multiple rows for one price data set."));
-        const SQLRow row = *result->rowAtIndex(0);
+        const SQLRow row = setRowLocked(QStringLiteral("SELECT startDate, endDate FROM PriceDataSets WHERE id=?"), id);
         const QTimeZone zone = defaultTimeZone();
         startDate = boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("startDate")), zone);
         endDate = boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("endDate")), zone);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PriceDataSet.h"
+#include "SQLRow.h"
 #include "Stock.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
@@ -34,7 +35,7 @@ public:
 
     // Opens the file, making the tables when it has none (also when another program makes them at
     // the same moment). A file that SQLite cannot read, one with other tables than ours, one that
-    // fails SQLite's quick check and one that refuses to be written although it was opened for
+    // fails SQLite's integrity check and one that refuses to be written although it was opened for
     // writing are renamed aside (".unreadable") and a fresh one made. A file that cannot be
     // written (a read-only folder) is opened for reading: its sets are found, stores fail. Nothing,
     // and a log line that says why, when the file cannot be used at all (a full disk at the first
@@ -105,6 +106,8 @@ private:
     std::optional<qint64> idLocked(const Stock& stock, const QString& dataSource, bool splitAdjusted,
                                    bool dividendAdjusted);
     qint64 foundIdLocked(const Stock& stock, const QString& dataSource, bool splitAdjusted, bool dividendAdjusted);
+    // The row of the set with the id, as the statement selects it.
+    SQLRow setRowLocked(const QString& sql, qint64 id);
     void removeLocked(qint64 id);
     void storeLocked(const PriceDataSet& set, const QString& dataSource, bool splitAdjusted, bool dividendAdjusted);
 

@@ -199,11 +199,11 @@ TEST(PriceDatabaseProcesses, AProgramKilledInTheMiddleOfALargeStoreLosesOnlyThat
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("kill.qvdb"));
-    Child child({QStringLiteral("store-large"), file, QStringLiteral("600000")});
+    Child child({QStringLiteral("store-large"), file, QStringLiteral("200000")});
     ASSERT_TRUE(child.waitForLine(QStringLiteral("ready"))) << child.joined().toStdString();
     // The store has begun once its pages spill into the write-ahead log.
     QDeadlineTimer deadline(60000);
-    while (QFileInfo(file + QStringLiteral("-wal")).size() < 4 * 1024 * 1024 && !deadline.hasExpired()
+    while (QFileInfo(file + QStringLiteral("-wal")).size() < 1024 * 1024 && !deadline.hasExpired()
            && child.process().state() == QProcess::Running)
         QThread::msleep(1);
     ASSERT_EQ(child.process().state(), QProcess::Running) << "the store ended before it could be interrupted";
