@@ -286,6 +286,22 @@ TEST(PriceDatabaseFile, UnreadableFilesAreMovedAsideAndAFreshOneIsMade)
              patchByte(file, 18, 3);
          },
          true},
+        // The index by which bars are found lost them: the quick check would not see it, and
+        // the set would read back without bars.
+        {"a price database whose index lost the bars",
+         [](const QString& file) {
+             priceDatabaseWithASet(file);
+             SQLDatabase raw(file);
+             ASSERT_TRUE(raw.open());
+             for (const char* sql :
+                  {"DROP INDEX PriceDataSetIndex",
+                   "CREATE INDEX PriceDataSetIndex ON PriceDataEntries (priceDataSet) WHERE priceDataSet < 0",
+                   "PRAGMA writable_schema = ON",
+                   "UPDATE sqlite_master SET sql = 'CREATE INDEX PriceDataSetIndex ON PriceDataEntries (priceDataSet)' "
+                   "WHERE name = 'PriceDataSetIndex'"})
+                 ASSERT_TRUE(raw.performQuery(QString::fromLatin1(sql))) << sql;
+         },
+         true},
         // The names of the tables read, their pages do not.
         {"a price database with damaged pages",
          [](const QString& file) {
