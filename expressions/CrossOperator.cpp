@@ -1,0 +1,31 @@
+#include "CrossOperator.h"
+
+#include "ExpressionKindFor.h"
+
+namespace qv::expr {
+
+QV_DEFINE_EXPRESSION_KIND(CrossOperator);
+
+DescriptionRecord CrossOperator::userDescriptionDictionary()
+{
+    return {QStringLiteral("Cross"),
+            {QStringLiteral("Cross")},
+            {ComparisonCategory, RangeOperatorCategory},
+            QStringLiteral("Determines if two expressions cross over in a given range of days."),
+            QStringLiteral("Determines whether two expressions cross one or more times in a range of days. "
+                           "In order to cross, the smaller subexpression at the beginning of the range must "
+                           "become larger than the other subexpression at some point in the range. The "
+                           "'Cross' expression is just a convenience, because the same effect can be "
+                           "achieved with simpler operators like 'GreaterThan'.")};
+}
+
+bool CrossOperator::booleanValueForDictionary(EvaluationDictionary& dictionary)
+{
+    bool firstExpressionIsGreaterOnFirstDay = false;
+    return crossingForDictionary(dictionary, [&](bool& result, const DayRun& run, int64_t r, float a, float b) {
+        if (r == run.first) firstExpressionIsGreaterOnFirstDay = a > b;
+        else result = result || ((a > b) != firstExpressionIsGreaterOnFirstDay);
+    });
+}
+
+}  // namespace qv::expr
