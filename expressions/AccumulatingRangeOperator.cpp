@@ -130,7 +130,8 @@ void AccumulatingRangeOperator::analyseSubExpressions()
 
 void AccumulatingRangeOperator::decideMemo()
 {
-    bool kept = isKindOfBarsAndDay(kind()) && (constant_ || daysEvaluated_ > 1 || priceField_ || volumeField_);
+    const bool foldsAhead = foldsSubjectFloats() && (priceField_ || volumeField_);
+    bool kept = isKindOfBarsAndDay(kind()) && (constant_ || daysEvaluated_ > 1 || foldsAhead);
     for (size_t i = 0; kept && i < numberOfSubExpressions(); ++i) kept = dependsOnBarsAndDayOnly(*subExpression(i));
     memoDecision_ = kept ? MemoDecision::Kept : MemoDecision::NotKept;
 }

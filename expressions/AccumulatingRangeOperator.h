@@ -162,6 +162,9 @@ protected:
     }
 
     [[noreturn]] void raiseUnimplementedHook(const char* hook) const;
+    // Whether the kind folds its subject's float values on every day of the run (and can fold a
+    // price field ahead).
+    virtual bool foldsSubjectFloats() const { return false; }
 
 private:
     enum class MemoDecision : uint8_t { Undecided, Kept, NotKept };

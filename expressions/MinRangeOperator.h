@@ -16,6 +16,9 @@ class MinRangeOperator final : public AccumulatingRangeOperator {
     bool hasIntegerValue() const override { return subExpressionHasIntegerValue(0); }
     float floatValueForDictionary(EvaluationDictionary& dictionary) override;
     int32_t integerValueForDictionary(EvaluationDictionary& dictionary) override;
+
+protected:
+    bool foldsSubjectFloats() const override { return true; }
 };
 
 }  // namespace qv::expr

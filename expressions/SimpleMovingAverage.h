@@ -14,6 +14,9 @@ class SimpleMovingAverage final : public AccumulatingRangeOperator {
 
     bool hasFloatValue() const override { return true; }
     float floatValueForDictionary(EvaluationDictionary& dictionary) override;
+
+protected:
+    bool foldsSubjectFloats() const override { return true; }
 };
 
 }  // namespace qv::expr

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "expressions/Expression.h"
 #include "expressions/Number.h"
 #include "marketdata/PriceDataSet.h"
 
 #include <QString>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace qv::test {
@@ -25,5 +28,17 @@ expr::Number evaluateText(const QString& text, const marketdata::PriceDataSet& s
 
 // The bits of a float, to compare results exactly (signs of zero included).
 uint32_t floatBits(float value);
+
+// A random expression text over the range, crossing and range-logical kinds and the kinds they
+// fold, with awkward arguments: runs of no days, ends after the evaluated day, constant subjects,
+// divisions that fail. Boolean-valued when asked.
+QString randomRangeTreeText(std::mt19937& rng, bool booleanValued);
+// A random series of 10 to 40 days with awkward values (zeros of both signs, NaN, huge, tiny).
+marketdata::PriceDataSet randomSeries(std::mt19937& rng);
+
+// What evaluating a tree gives: for each value type the root has, the value's exact bits or the
+// exception's name and reason, with the dictionary's day index afterwards.
+// Without a day, the dictionary has no day index.
+QString evaluationOutcome(expr::Expression& e, expr::EvaluationDictionary& dictionary, std::optional<int32_t> day);
 
 }  // namespace qv::test
