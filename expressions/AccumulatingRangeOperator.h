@@ -43,6 +43,18 @@ class AccumulatingRangeOperator : public RangeOperator {
         if (memoDecision_ == MemoDecision::Undecided) [[unlikely]] decideMemo();
         return memoDecision_ == MemoDecision::Kept;
     }
+    // sum + value + ... + value with count values, in single precision, oldest first; an add that
+    // changes nothing ends it, since every later one would change nothing either.
+    static float repeatedFloatSum(float sum, float value, int64_t count)
+    {
+        for (; count > 0; --count) {
+            const float next = sum + value;
+            if (std::bit_cast<uint32_t>(next) == std::bit_cast<uint32_t>(sum)) break;
+            sum = next;
+        }
+        return sum;
+    }
+
     // A parent evaluates the subtree on this many more consecutive days for each day it is
     // evaluated on: the range operators in it keep that many more days.
     static void noteEvaluationOverDays(Expression& subtree, int64_t additionalDays);
@@ -85,23 +97,35 @@ protected:
         return value;
     }
 
-    // The day loop: step(r) for r = first, ..., last, with the day index at d0 + r (d0 the day
-    // index given, 0 when there is none).
-    template <class Step>
-    void forEachDayOfRun(EvaluationDictionary& dictionary, const DayRun& run, Step&& step)
+    // The day loop: for r = first, ..., last the day index names d0 + r (d0 the day index given,
+    // 0 when there is none) while the fold adds dayValue(); then the fold's result. A Fold is
+    // made for the evaluation and has add(value, isFirstDay, isLastDay), addRepeated(value,
+    // count) doing what count adds of a day between the first and the last would, and
+    // result(numberOfDays).
+    template <class Fold, class DayValue>
+    auto foldRun(EvaluationDictionary& dictionary, const DayRun& run, DayValue&& dayValue)
     {
+        Fold fold;
         const bool hadDayIndex = dictionary.hasDayIndex();
         const int64_t d0 = dictionary.dayIndex();
+        // A constant subject has one value on every day: the days after the second but the last
+        // are folded at once (with the memo, which proves the same by comparison).
+        const bool repeating = constant_ && run.numberOfDays() > 3 && dayValueMemoEnabled() && keepsDayValues();
         for (int64_t r = run.first; r <= run.last; ++r) {
             setDayOfRun(dictionary, d0 + r);
-            step(r);
+            const auto value = dayValue();
+            fold.add(value, r == run.first, r == run.last);
+            if (repeating && r == run.first + 1) {
+                fold.addRepeated(value, run.last - 1 - r);
+                r = run.last - 1;
+            }
         }
         restoreDayIndex(dictionary, hadDayIndex, d0);
+        return fold.result(run.numberOfDays());
     }
 
     // An evaluation that folds the subject's float values over the run, oldest first, memo
-    // included. Fold: default-constructed per evaluation, add(value, isFirstDayOfRun) for each
-    // day, result(numberOfDays) at the end.
+    // included; Fold as for foldRun.
     //
     // When the subject is a price field and the node is evaluated day after day, the next few
     // days are folded along with the evaluated one (each with its own fold, in the same order)
@@ -137,10 +161,8 @@ private:
                 });
             }
         } else {
-            Fold fold;
             Expression* s = subject();
-            forEachDayOfRun(dictionary, run, [&](int64_t r) { fold.add(s->floatValueForDictionary(dictionary), r == run.first); });
-            value = fold.result(run.numberOfDays());
+            value = foldRun<Fold>(dictionary, run, [&] { return s->floatValueForDictionary(dictionary); });
         }
         if (kept) memo_.store(tag, day, std::bit_cast<uint32_t>(value));
         return value;
@@ -215,15 +237,15 @@ private:
         const int64_t n = run.numberOfDays();
         if (!ahead) {
             Fold fold;
-            for (int64_t k = 0; k < n; ++k) fold.add(read(entries[k]), k == 0);
+            for (int64_t k = 0; k < n; ++k) fold.add(read(entries[k]), k == 0, k == n - 1);
             return fold.result(n);
         }
         // Constant lane indexes throughout, so that the folds live in registers.
         Fold folds[FoldAheadDays];
-        forEachLane([&](auto lane) { folds[lane].add(read(entries[lane]), true); });
+        forEachLane([&](auto lane) { folds[lane].add(read(entries[lane]), true, n == 1); });
         for (int64_t k = 1; k < n; ++k) {
             const marketdata::PriceDataEntry* day = entries + k;
-            forEachLane([&](auto lane) { folds[lane].add(read(day[lane]), false); });
+            forEachLane([&](auto lane) { folds[lane].add(read(day[lane]), false, k == n - 1); });
         }
         forEachLane([&](auto lane) {
             if constexpr (lane > 0) memo_.store(tag, day + int32_t(lane), std::bit_cast<uint32_t>(folds[lane].result(n)));

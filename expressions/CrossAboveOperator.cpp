@@ -21,11 +21,18 @@ DescriptionRecord CrossAboveOperator::userDescriptionDictionary()
 
 bool CrossAboveOperator::booleanValueForDictionary(EvaluationDictionary& dictionary)
 {
-    return crossingForDictionary(dictionary, [](bool& result, const DayRun& run, int64_t r, float a, float b) {
-        // A one-day run is both the first and the last day.
-        if (r == run.first) result = a < b;
-        if (r == run.last) result = result && a > b;
-    });
+    // The days between the first and the last decide nothing; a one-day run is both.
+    struct Fold {
+        bool crossed = false;
+        void add(Comparison day, bool firstDay, bool lastDay)
+        {
+            if (firstDay) crossed = day.a < day.b;
+            if (lastDay) crossed = crossed && day.a > day.b;
+        }
+        void addRepeated(Comparison, int64_t) {}
+        bool result(int64_t) const { return crossed; }
+    };
+    return crossingForDictionary<Fold>(dictionary);
 }
 
 }  // namespace qv::expr

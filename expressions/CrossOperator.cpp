@@ -21,11 +21,18 @@ DescriptionRecord CrossOperator::userDescriptionDictionary()
 
 bool CrossOperator::booleanValueForDictionary(EvaluationDictionary& dictionary)
 {
-    bool firstExpressionIsGreaterOnFirstDay = false;
-    return crossingForDictionary(dictionary, [&](bool& result, const DayRun& run, int64_t r, float a, float b) {
-        if (r == run.first) firstExpressionIsGreaterOnFirstDay = a > b;
-        else result = result || ((a > b) != firstExpressionIsGreaterOnFirstDay);
-    });
+    struct Fold {
+        bool crossed = false;
+        bool firstExpressionIsGreaterOnFirstDay = false;
+        void add(Comparison day, bool firstDay, bool)
+        {
+            if (firstDay) firstExpressionIsGreaterOnFirstDay = day.a > day.b;
+            else crossed = crossed || ((day.a > day.b) != firstExpressionIsGreaterOnFirstDay);
+        }
+        void addRepeated(Comparison day, int64_t) { add(day, false, false); }
+        bool result(int64_t) const { return crossed; }
+    };
+    return crossingForDictionary<Fold>(dictionary);
 }
 
 }  // namespace qv::expr

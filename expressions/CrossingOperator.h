@@ -23,22 +23,24 @@ protected:
     {
     }
 
-    // The day loop over both subjects, the first evaluated before the second on every day:
-    // fold(r, a, b) with the first subject's value a and the second's b.
+    // The two subjects' values on one day.
+    struct Comparison {
+        float a, b;
+    };
+
+    // The day loop over both subjects, the first evaluated before the second on every day; the
+    // Fold adds Comparisons.
     template <class Fold>
-    bool crossingForDictionary(EvaluationDictionary& dictionary, Fold&& fold)
+    bool crossingForDictionary(EvaluationDictionary& dictionary)
     {
         return accumulatedNumberForDictionary<bool>(dictionary, [&] {
-            const DayRun run = dayRunOfEvaluation();
             Expression* first = subExpression(firstSubjectExpressionIndex());
             Expression* second = subExpression(secondSubjectExpressionIndex());
-            bool result = false;
-            forEachDayOfRun(dictionary, run, [&](int64_t r) {
+            return foldRun<Fold>(dictionary, dayRunOfEvaluation(), [&] {
                 const float a = first->floatValueForDictionary(dictionary);
                 const float b = second->floatValueForDictionary(dictionary);
-                fold(result, run, r, a, b);
+                return Comparison{a, b};
             });
-            return result;
         });
     }
 };

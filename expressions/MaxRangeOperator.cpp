@@ -16,31 +16,29 @@ DescriptionRecord MaxRangeOperator::userDescriptionDictionary()
 }
 
 namespace {
-struct FloatMax {
-    float floatMax = 0.0f;
-    void add(float value, bool firstDay)
+// A later day's value replaces the largest so far only when it is greater.
+template <class T>
+struct Largest {
+    T largest{};
+    void add(T value, bool firstDay, bool)
     {
-        if (firstDay || value > floatMax) floatMax = value;
+        if (firstDay || value > largest) largest = value;
     }
-    float result(int64_t) const { return floatMax; }
+    void addRepeated(T value, int64_t) { add(value, false, false); }
+    T result(int64_t) const { return largest; }
 };
 }  // namespace
 
 float MaxRangeOperator::floatValueForDictionary(EvaluationDictionary& dictionary)
 {
-    return foldedSubjectFloatForDictionary<FloatMax>(dictionary);
+    return foldedSubjectFloatForDictionary<Largest<float>>(dictionary);
 }
 
 int32_t MaxRangeOperator::integerValueForDictionary(EvaluationDictionary& dictionary)
 {
     return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
-        const DayRun run = dayRunOfEvaluation();
-        int32_t intMax = 0;
-        forEachDayOfRun(dictionary, run, [&](int64_t r) {
-            const int32_t value = subject()->integerValueForDictionary(dictionary);
-            if (r == run.first || value > intMax) intMax = value;
-        });
-        return intMax;
+        Expression* s = subject();
+        return foldRun<Largest<int32_t>>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
     });
 }
 

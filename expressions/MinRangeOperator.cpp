@@ -16,31 +16,29 @@ DescriptionRecord MinRangeOperator::userDescriptionDictionary()
 }
 
 namespace {
-struct FloatMin {
-    float floatMin = 0.0f;
-    void add(float value, bool firstDay)
+// A later day's value replaces the smallest so far unless it is greater.
+template <class T>
+struct Smallest {
+    T smallest{};
+    void add(T value, bool firstDay, bool)
     {
-        if (firstDay || !(value > floatMin)) floatMin = value;
+        if (firstDay || !(value > smallest)) smallest = value;
     }
-    float result(int64_t) const { return floatMin; }
+    void addRepeated(T value, int64_t) { add(value, false, false); }
+    T result(int64_t) const { return smallest; }
 };
 }  // namespace
 
 float MinRangeOperator::floatValueForDictionary(EvaluationDictionary& dictionary)
 {
-    return foldedSubjectFloatForDictionary<FloatMin>(dictionary);
+    return foldedSubjectFloatForDictionary<Smallest<float>>(dictionary);
 }
 
 int32_t MinRangeOperator::integerValueForDictionary(EvaluationDictionary& dictionary)
 {
     return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
-        const DayRun run = dayRunOfEvaluation();
-        int32_t intMin = 0;
-        forEachDayOfRun(dictionary, run, [&](int64_t r) {
-            const int32_t value = subject()->integerValueForDictionary(dictionary);
-            if (r == run.first || !(value > intMin)) intMin = value;
-        });
-        return intMin;
+        Expression* s = subject();
+        return foldRun<Smallest<int32_t>>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
     });
 }
 

@@ -13,7 +13,7 @@ class RangeAndOperator final : public RangeLogicalOperator {
 
     bool booleanValueForDictionary(EvaluationDictionary& dictionary) override
     {
-        return foldedForDictionary(dictionary, true, [](bool accumResult, bool value) { return accumResult && value; });
+        return foldedForDictionary<std::logical_and<bool>, true>(dictionary);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "AccumulatingRangeOperator.h"
 
+#include <functional>
+
 namespace qv::expr {
 
 // The kinds that fold a boolean subject over a run of days. The subject is evaluated on every
@@ -17,18 +19,20 @@ class RangeLogicalOperator : public AccumulatingRangeOperator {
 protected:
     using AccumulatingRangeOperator::AccumulatingRangeOperator;
 
-    // The day loop over the subject's boolean values: accumResult = fold(accumResult, value).
-    template <class Fold>
-    bool foldedForDictionary(EvaluationDictionary& dictionary, bool accumResult, Fold&& fold)
+    // The day loop over the subject's boolean values, each folded into the result with Combine
+    // (std::logical_or or std::logical_and), starting from initial.
+    template <class Combine, bool initial>
+    bool foldedForDictionary(EvaluationDictionary& dictionary)
     {
+        struct Fold {
+            bool accumResult = initial;
+            void add(bool value, bool, bool) { accumResult = Combine()(accumResult, value); }
+            void addRepeated(bool value, int64_t) { add(value, false, false); }
+            bool result(int64_t) const { return accumResult; }
+        };
         return accumulatedNumberForDictionary<bool>(dictionary, [&] {
-            const DayRun run = dayRunOfEvaluation();
             Expression* s = subject();
-            forEachDayOfRun(dictionary, run, [&](int64_t) {
-                const bool value = s->booleanValueForDictionary(dictionary);
-                accumResult = fold(accumResult, value);
-            });
-            return accumResult;
+            return foldRun<Fold>(dictionary, dayRunOfEvaluation(), [&] { return s->booleanValueForDictionary(dictionary); });
         });
     }
 };

@@ -13,7 +13,7 @@ class RangeOrOperator final : public RangeLogicalOperator {
 
     bool booleanValueForDictionary(EvaluationDictionary& dictionary) override
     {
-        return foldedForDictionary(dictionary, false, [](bool accumResult, bool value) { return accumResult || value; });
+        return foldedForDictionary<std::logical_or<bool>, false>(dictionary);
     }
 };
 

@@ -22,7 +22,8 @@ DescriptionRecord SimpleMovingAverage::userDescriptionDictionary()
 namespace {
 struct Average {
     float sum = 0.0f;
-    void add(float value, bool) { sum += value; }
+    void add(float value, bool, bool) { sum += value; }
+    void addRepeated(float value, int64_t count) { sum = AccumulatingRangeOperator::repeatedFloatSum(sum, value, count); }
     float result(int64_t n) const
     {
         QV_ASSERT(n > 0, QStringLiteral("Day range had zero or less days in finalFloatValue of SMA"));

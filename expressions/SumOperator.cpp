@@ -18,8 +18,17 @@ DescriptionRecord SumOperator::userDescriptionDictionary()
 namespace {
 struct FloatSum {
     float floatSum = 0.0f;
-    void add(float value, bool) { floatSum += value; }
+    void add(float value, bool, bool) { floatSum += value; }
+    void addRepeated(float value, int64_t count) { floatSum = AccumulatingRangeOperator::repeatedFloatSum(floatSum, value, count); }
     float result(int64_t) const { return floatSum; }
+};
+
+// At most 2^32 days of 32-bit values: the 64-bit sum is exact.
+struct IntegerSum {
+    int64_t intSum = 0;
+    void add(int32_t value, bool, bool) { intSum += value; }
+    void addRepeated(int32_t value, int64_t count) { intSum += int64_t(value) * count; }
+    int32_t result(int64_t) const { return saturatingInt(intSum); }
 };
 }  // namespace
 
@@ -31,11 +40,8 @@ float SumOperator::floatValueForDictionary(EvaluationDictionary& dictionary)
 int32_t SumOperator::integerValueForDictionary(EvaluationDictionary& dictionary)
 {
     return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
-        const DayRun run = dayRunOfEvaluation();
-        // At most 2^31 days of 32-bit values: the 64-bit sum is exact.
-        int64_t intSum = 0;
-        forEachDayOfRun(dictionary, run, [&](int64_t) { intSum += subject()->integerValueForDictionary(dictionary); });
-        return saturatingInt(intSum);
+        Expression* s = subject();
+        return foldRun<IntegerSum>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
     });
 }
 

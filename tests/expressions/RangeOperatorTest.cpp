@@ -297,6 +297,35 @@ TEST(RangeOperators, DaysBeyondTheSetOrBeyond32BitsRaiseTheRangeError)
     EXPECT_EQ(evaluateText("SMA(2, 3, -2147483648)", set, 5).floatValue(), 2.0f);
 }
 
+TEST(RangeOperators, ConstantSubjectsFoldLongRunsQuickly)
+{
+    // Beyond the checked bounds, as the days a required-day query reads before any check. The
+    // float sum of ones stops growing at 2^24.
+    const marketdata::PriceDataSet set = closeSet({1});
+    struct Case { const char* text; Number expected; };
+    const Case cases[] = {
+        {"Sum(1.0, 100000000, 0)", Number::numberWithFloat(16777216.0f)},
+        {"SMA(1.0, 100000000, 0)", Number::numberWithFloat(16777216.0f / 100000000.0f)},
+        {"Sum(1, 2147483647, 0)", Number::numberWithInt(2147483647)},
+        {"Sum(Sub(0, 1), 2147483647, 5)", Number::numberWithInt(-2147483647)},
+        {"Sum(2, 2147483647, 0)", Number::numberWithInt(2147483647)},
+        {"RangeMin(Sub(2, 5), 2147483647, 0)", Number::numberWithInt(-3)},
+        {"RangeAnd(true, 2147483647, 0)", Number::numberWithBool(true)},
+        {"RangeOr(false, 2147483647, 0)", Number::numberWithBool(false)},
+        {"Cross(1, 2, 2147483647, 0)", Number::numberWithBool(false)},
+        {"CrossAbove(1, 2, 2147483647, 0)", Number::numberWithBool(false)},
+    };
+    for (const Case& c : cases) {
+        EvaluationDictionary day(&set, 0);
+        const Number n = parseChecked(QString::fromLatin1(c.text))->numberValueForDictionary(day);
+        EXPECT_EQ(n.kind(), c.expected.kind()) << c.text;
+        EXPECT_EQ(n.doubleValue(), c.expected.doubleValue()) << c.text;
+        EXPECT_EQ(day.dayIndex(), 0) << c.text;
+    }
+    EvaluationDictionary noDay;
+    EXPECT_EQ(parseChecked("SMA(Close(0), 3, Sum(1, 2147483647, 1))")->firstDayOfRequiredDataForDictionary(noDay), 0);
+}
+
 TEST(RangeOperators, TheDayIndexIsRestoredAfterAnEvaluation)
 {
     const marketdata::PriceDataSet set = closeSet({1, 2, 3, 4, 5, 6});
