@@ -71,15 +71,15 @@ bool isKindOfBarsAndDay(const ExpressionKind& kind)
     return std::find(std::begin(kinds), std::end(kinds), &kind) != std::end(kinds);
 }
 
-bool dependsOnBarsAndDayOnly(Expression& e)
+bool treeDependsOnBarsAndDayOnly(Expression& e)
 {
     if (e.kind().isLiteralKind()) return true;
-    if (auto* range = dynamic_cast<AccumulatingRangeOperator*>(&e)) return range->keepsDayValues();
+    if (auto* range = dynamic_cast<AccumulatingRangeOperator*>(&e)) return range->dependsOnBarsAndDayOnly();
     if (!isKindOfBarsAndDay(e.kind())) return false;
     auto* branch = dynamic_cast<BranchExpression*>(&e);
     if (!branch) return false;
     for (const ExpressionPtr& sub : branch->subExpressions()) {
-        if (!dependsOnBarsAndDayOnly(*sub)) return false;
+        if (!treeDependsOnBarsAndDayOnly(*sub)) return false;
     }
     return true;
 }
@@ -102,7 +102,8 @@ void AccumulatingRangeOperator::changeSubExpressions(SubExpressions subExpressio
 void AccumulatingRangeOperator::analyseSubExpressions()
 {
     memo_.clear();
-    memoDecision_ = MemoDecision::Undecided;
+    purity_ = Decision::Undecided;
+    memoDecision_ = Decision::Undecided;
     constant_ = isConstant();
     literalBounds_ = literalNumberOfDays() && literalLastDay();
     priceField_ = nullptr;
@@ -128,12 +129,18 @@ void AccumulatingRangeOperator::analyseSubExpressions()
     }
 }
 
+void AccumulatingRangeOperator::decidePurity()
+{
+    bool pure = isKindOfBarsAndDay(kind());
+    for (size_t i = 0; pure && i < numberOfSubExpressions(); ++i) pure = treeDependsOnBarsAndDayOnly(*subExpression(i));
+    purity_ = pure ? Decision::Yes : Decision::No;
+}
+
 void AccumulatingRangeOperator::decideMemo()
 {
     const bool foldsAhead = foldsSubjectFloats() && (priceField_ || volumeField_);
-    bool kept = isKindOfBarsAndDay(kind()) && (constant_ || daysEvaluated_ > 1 || foldsAhead);
-    for (size_t i = 0; kept && i < numberOfSubExpressions(); ++i) kept = dependsOnBarsAndDayOnly(*subExpression(i));
-    memoDecision_ = kept ? MemoDecision::Kept : MemoDecision::NotKept;
+    const bool kept = (constant_ || daysEvaluated_ > 1 || foldsAhead) && dependsOnBarsAndDayOnly();
+    memoDecision_ = kept ? Decision::Yes : Decision::No;
 }
 
 void AccumulatingRangeOperator::noteEvaluationOverDays(Expression& subtree, int64_t additionalDays)
@@ -142,7 +149,7 @@ void AccumulatingRangeOperator::noteEvaluationOverDays(Expression& subtree, int6
     if (auto* range = dynamic_cast<AccumulatingRangeOperator*>(&subtree)) {
         range->daysEvaluated_ = std::min<int64_t>(range->daysEvaluated_ + additionalDays, INT32_MAX);
         range->memo_.reserveDays(range->daysEvaluated_ + FoldAheadDays);
-        if (range->memoDecision_ == MemoDecision::NotKept) range->memoDecision_ = MemoDecision::Undecided;
+        if (range->memoDecision_ == Decision::No) range->memoDecision_ = Decision::Undecided;
     }
     if (auto* branch = dynamic_cast<BranchExpression*>(&subtree)) {
         for (const ExpressionPtr& sub : branch->subExpressions()) noteEvaluationOverDays(*sub, additionalDays);

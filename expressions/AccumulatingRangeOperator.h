@@ -35,13 +35,19 @@ class AccumulatingRangeOperator : public RangeOperator {
     // either way, which the tests prove by comparing the two).
     static void setDayValueMemoEnabled(bool enabled) { memoEnabled_.store(enabled, std::memory_order_relaxed); }
     static bool dayValueMemoEnabled() { return memoEnabled_.load(std::memory_order_relaxed); }
-    // Whether this node keeps its values: every node of its tree is of a kind whose value depends
-    // only on the bars and the day, and the node is constant, evaluated on several days for each
-    // day of a parent, or folds a price field (whose next days it folds ahead).
+    // Whether every node of the tree is of a kind whose value depends only on the bars and the day.
+    bool dependsOnBarsAndDayOnly()
+    {
+        if (purity_ == Decision::Undecided) [[unlikely]] decidePurity();
+        return purity_ == Decision::Yes;
+    }
+    // Whether this node keeps its values: it depends on the bars and the day only, and it is
+    // constant, evaluated on several days for each day of a parent, or folds a price field (whose
+    // next days it folds ahead).
     bool keepsDayValues()
     {
-        if (memoDecision_ == MemoDecision::Undecided) [[unlikely]] decideMemo();
-        return memoDecision_ == MemoDecision::Kept;
+        if (memoDecision_ == Decision::Undecided) [[unlikely]] decideMemo();
+        return memoDecision_ == Decision::Yes;
     }
     // sum + value + ... + value with count values, in single precision, oldest first; an add that
     // changes nothing ends it, since every later one would change nothing either.
@@ -124,6 +130,17 @@ protected:
         return fold.result(run.numberOfDays());
     }
 
+    // An evaluation that folds the subject's integer values over the run, oldest first, memo
+    // included; Fold as for foldRun.
+    template <class Fold>
+    int32_t foldedSubjectIntegerForDictionary(EvaluationDictionary& dictionary)
+    {
+        return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
+            Expression* s = subject();
+            return foldRun<Fold>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
+        });
+    }
+
     // An evaluation that folds the subject's float values over the run, oldest first, memo
     // included; Fold as for foldRun.
     //
@@ -140,35 +157,6 @@ protected:
         if (kept && memo_.find(tag, day, bits)) return std::bit_cast<float>(bits);
         return foldSubjectFloats<Fold>(dictionary, kept, tag, day);
     }
-
-private:
-    // The work of an evaluation whose value is not kept yet, apart from the lookup.
-    template <class Fold>
-    [[gnu::noinline]] float foldSubjectFloats(EvaluationDictionary& dictionary, bool kept, uint64_t tag, int32_t day)
-    {
-        uint32_t bits = 0;
-        const DayRun run = dayRunOfEvaluation();
-        float value;
-        if (const marketdata::PriceDataEntry* entries = subjectEntriesOfRun(dictionary, run)) {
-            const bool batch = kept && day > INT32_MIN && memo_.find(tag, day - 1, bits) &&
-                               canFoldAhead(dictionary, run, FoldAheadDays);
-            if (priceField_) {
-                value = foldEntries<Fold>(entries, run, batch, tag, day,
-                                          [field = priceField_](const marketdata::PriceDataEntry& e) { return e.*field; });
-            } else {
-                value = foldEntries<Fold>(entries, run, batch, tag, day, [](const marketdata::PriceDataEntry& e) {
-                    return static_cast<float>(e.volume);
-                });
-            }
-        } else {
-            Expression* s = subject();
-            value = foldRun<Fold>(dictionary, run, [&] { return s->floatValueForDictionary(dictionary); });
-        }
-        if (kept) memo_.store(tag, day, std::bit_cast<uint32_t>(value));
-        return value;
-    }
-
-protected:
 
     // Names the absolute day in the dictionary. A day beyond 32 bits lies outside every set:
     // it raises the set's range error, but for a constant node, which reads no day.
@@ -189,7 +177,7 @@ protected:
     virtual bool foldsSubjectFloats() const { return false; }
 
 private:
-    enum class MemoDecision : uint8_t { Undecided, Kept, NotKept };
+    enum class Decision : uint8_t { Undecided, Yes, No };
 
     template <class V>
     static constexpr int32_t numericTypeOf()
@@ -228,6 +216,32 @@ private:
     // Days folded along with an evaluated one.
     static constexpr int FoldAheadDays = 8;
 
+    // The work of an evaluation whose value is not kept yet, apart from the lookup.
+    template <class Fold>
+    [[gnu::noinline]] float foldSubjectFloats(EvaluationDictionary& dictionary, bool kept, uint64_t tag, int32_t day)
+    {
+        uint32_t bits = 0;
+        const DayRun run = dayRunOfEvaluation();
+        float value;
+        if (const marketdata::PriceDataEntry* entries = subjectEntriesOfRun(dictionary, run)) {
+            const bool batch = kept && day > INT32_MIN && memo_.find(tag, day - 1, bits) &&
+                               canFoldAhead(dictionary, run, FoldAheadDays);
+            if (priceField_) {
+                value = foldEntries<Fold>(entries, run, batch, tag, day,
+                                          [field = priceField_](const marketdata::PriceDataEntry& e) { return e.*field; });
+            } else {
+                value = foldEntries<Fold>(entries, run, batch, tag, day, [](const marketdata::PriceDataEntry& e) {
+                    return static_cast<float>(e.volume);
+                });
+            }
+        } else {
+            Expression* s = subject();
+            value = foldRun<Fold>(dictionary, run, [&] { return s->floatValueForDictionary(dictionary); });
+        }
+        if (kept) memo_.store(tag, day, std::bit_cast<uint32_t>(value));
+        return value;
+    }
+
     // The run's bars folded for the evaluated day and, with ahead, for the next days too (kept
     // in the memo); the evaluated day's value.
     template <class Fold, class Read>
@@ -262,6 +276,7 @@ private:
     // Whether the runs of the next days after the evaluated one also lie inside the set.
     bool canFoldAhead(const EvaluationDictionary& dictionary, const DayRun& run, int days) const;
     void analyseSubExpressions();
+    void decidePurity();
     void decideMemo();
     DayRun evaluatedDayRun();
     int64_t dayBeyondIndexes(const EvaluationDictionary& dictionary, int64_t day) const;
@@ -277,7 +292,8 @@ private:
     bool literalBounds_ = false;
     // Consecutive days on which the enclosing range operators evaluate this node per day of theirs.
     int64_t daysEvaluated_ = 1;
-    MemoDecision memoDecision_ = MemoDecision::Undecided;
+    Decision purity_ = Decision::Undecided;
+    Decision memoDecision_ = Decision::Undecided;
     // The subject is Open, High, Low or Close (priceField_) or Volume with a literal day offset.
     float marketdata::PriceDataEntry::*priceField_ = nullptr;
     bool volumeField_ = false;

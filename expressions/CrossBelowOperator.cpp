@@ -21,18 +21,7 @@ DescriptionRecord CrossBelowOperator::userDescriptionDictionary()
 
 bool CrossBelowOperator::booleanValueForDictionary(EvaluationDictionary& dictionary)
 {
-    // The days between the first and the last decide nothing; a one-day run is both.
-    struct Fold {
-        bool crossed = false;
-        void add(Comparison day, bool firstDay, bool lastDay)
-        {
-            if (firstDay) crossed = day.a > day.b;
-            if (lastDay) crossed = crossed && day.a < day.b;
-        }
-        void addRepeated(Comparison, int64_t) {}
-        bool result(int64_t) const { return crossed; }
-    };
-    return crossingForDictionary<Fold>(dictionary);
+    return crossingForDictionary<DirectedCrossing<false>>(dictionary);
 }
 
 }  // namespace qv::expr

@@ -1,7 +1,6 @@
 #include "CrossingOperator.h"
 
 #include "ExpressionKindFor.h"
-#include "Range.h"
 
 namespace qv::expr {
 
@@ -16,12 +15,8 @@ const ParameterDescriptions& CrossingOperator::parameterDescriptions()
         ParameterDescription::parameterDescriptionNumericType(
             FloatType, nullptr, false, QStringLiteral("Second subject expression"),
             QStringLiteral("Second expression in the comparison.")),
-        ParameterDescription::parameterDescriptionNumericType(
-            IntegerType, Range::intRangeWithLowerBound(1, 100000), true, QStringLiteral("Range of days"),
-            QStringLiteral("Range of days used in the evaluation.")),
-        ParameterDescription::parameterDescriptionNumericType(
-            IntegerType, nullptr, true, QStringLiteral("Day index"),
-            QStringLiteral("Day index for which the expression is generated.")),
+        numberOfDaysParameter(1),
+        lastDayParameter(),
     };
     return slots;
 }

@@ -28,6 +28,20 @@ protected:
         float a, b;
     };
 
+    // The first subject below the second on the first day of the run and above it on the last
+    // (Above), or the other way round; the days between decide nothing, a one-day run is both.
+    template <bool Above>
+    struct DirectedCrossing {
+        bool crossed = false;
+        void add(Comparison day, bool firstDay, bool lastDay)
+        {
+            if (firstDay) crossed = Above ? day.a < day.b : day.a > day.b;
+            if (lastDay) crossed = crossed && (Above ? day.a > day.b : day.a < day.b);
+        }
+        void addRepeated(Comparison, int64_t) {}
+        bool result(int64_t) const { return crossed; }
+    };
+
     // The day loop over both subjects, the first evaluated before the second on every day; the
     // Fold adds Comparisons.
     template <class Fold>

@@ -36,10 +36,7 @@ float MaxRangeOperator::floatValueForDictionary(EvaluationDictionary& dictionary
 
 int32_t MaxRangeOperator::integerValueForDictionary(EvaluationDictionary& dictionary)
 {
-    return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
-        Expression* s = subject();
-        return foldRun<Largest<int32_t>>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
-    });
+    return foldedSubjectIntegerForDictionary<Largest<int32_t>>(dictionary);
 }
 
 }  // namespace qv::expr

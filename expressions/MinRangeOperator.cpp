@@ -36,10 +36,7 @@ float MinRangeOperator::floatValueForDictionary(EvaluationDictionary& dictionary
 
 int32_t MinRangeOperator::integerValueForDictionary(EvaluationDictionary& dictionary)
 {
-    return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
-        Expression* s = subject();
-        return foldRun<Smallest<int32_t>>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
-    });
+    return foldedSubjectIntegerForDictionary<Smallest<int32_t>>(dictionary);
 }
 
 }  // namespace qv::expr

@@ -35,18 +35,28 @@ void RangeOperator::takeLiteralBounds()
     literalLastDay_ = literal(lastDayIndex_, lastDay_);
 }
 
+ParameterDescription RangeOperator::numberOfDaysParameter(int32_t fewestDays)
+{
+    return ParameterDescription::parameterDescriptionNumericType(
+        IntegerType, Range::intRangeWithLowerBound(fewestDays, 100000), true, QStringLiteral("Range of days"),
+        QStringLiteral("Range of days used in the evaluation."));
+}
+
+ParameterDescription RangeOperator::lastDayParameter()
+{
+    return ParameterDescription::parameterDescriptionNumericType(
+        IntegerType, nullptr, true, QStringLiteral("Day index"),
+        QStringLiteral("Day index for which the expression is generated."));
+}
+
 const ParameterDescriptions& RangeOperator::parameterDescriptions()
 {
     static const ParameterDescriptions slots{
         ParameterDescription::parameterDescriptionNumericType(
             FloatType, nullptr, false, QStringLiteral("Subject expression"),
             QStringLiteral("Expression that is subject to the operation.")),
-        ParameterDescription::parameterDescriptionNumericType(
-            IntegerType, Range::intRangeWithLowerBound(2, 100000), true, QStringLiteral("Range of days"),
-            QStringLiteral("Range of days used in the evaluation.")),
-        ParameterDescription::parameterDescriptionNumericType(
-            IntegerType, nullptr, true, QStringLiteral("Day index"),
-            QStringLiteral("Day index for which the expression is generated.")),
+        numberOfDaysParameter(2),
+        lastDayParameter(),
     };
     return slots;
 }

@@ -33,6 +33,10 @@ class RangeOperator : public BranchExpression {
 protected:
     RangeOperator(SubExpressions subExpressions, size_t numberOfDaysIndex, size_t lastDayIndex);
 
+    // The two slots that bound the run, as every table of the family has them.
+    static ParameterDescription numberOfDaysParameter(int32_t fewestDays);
+    static ParameterDescription lastDayParameter();
+
     // The bound arguments' integer values for the dictionary; literals are read when set.
     int32_t numberOfDaysForDictionary(EvaluationDictionary& dictionary)
     {

@@ -39,10 +39,7 @@ float SumOperator::floatValueForDictionary(EvaluationDictionary& dictionary)
 
 int32_t SumOperator::integerValueForDictionary(EvaluationDictionary& dictionary)
 {
-    return accumulatedNumberForDictionary<int32_t>(dictionary, [&] {
-        Expression* s = subject();
-        return foldRun<IntegerSum>(dictionary, dayRunOfEvaluation(), [&] { return s->integerValueForDictionary(dictionary); });
-    });
+    return foldedSubjectIntegerForDictionary<IntegerSum>(dictionary);
 }
 
 }  // namespace qv::expr

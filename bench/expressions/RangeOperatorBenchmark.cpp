@@ -1,43 +1,23 @@
 // Range and crossing operators evaluated for every day of a long price history, as a simulation
 // evaluates its rules. "per_day" is the time per evaluated day; each benchmark runs with the
-// per-day memo (memo:1) and without it (memo:0), which give the same results.
+// per-day memo (argument 1) and without it (argument 0), which give the same results.
 //
 // The crossing strategy evaluates a buy rule and a sell rule on every day; its time per day must
 // stay well below the 250 ns a simulated day may take in all.
 
+#include "RandomWalk.h"
 #include "expressions/AccumulatingRangeOperator.h"
 #include "expressions/Expression.h"
 #include "expressions/ExpressionFactory.h"
 #include "expressions/Table.h"
-#include "foundation/CalendarDate.h"
 #include "marketdata/PriceDataSet.h"
 
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 using namespace qv;
 using namespace qv::expr;
 
 namespace {
-
-marketdata::PriceDataSet randomWalk(int days)
-{
-    std::mt19937 rng(11);
-    std::normal_distribution<float> step(0.0f, 0.5f);
-    std::uniform_int_distribution<uint32_t> volume(100000, 5000000);
-    marketdata::PriceDataSet set;
-    const QDate first(2000, 1, 3);
-    float close = 50.0f;
-    for (int d = 0; d < days; ++d) {
-        const float open = close + step(rng);
-        close = std::max(1.0f, open + step(rng));
-        set.addDataEntry(marketdata::PriceDataEntry(midnight(first.addDays(d)), open,
-                                                    std::max(open, close) + 0.25f,
-                                                    std::min(open, close) - 0.25f, close, volume(rng)));
-    }
-    return set;
-}
 
 ExpressionPtr parsed(const char* text)
 {
@@ -52,7 +32,7 @@ ExpressionPtr parsed(const char* text)
 void evaluateEveryDay(benchmark::State& state, std::initializer_list<const char*> texts)
 {
     AccumulatingRangeOperator::setDayValueMemoEnabled(state.range(0) != 0);
-    const marketdata::PriceDataSet set = randomWalk(5000);
+    const marketdata::PriceDataSet set = bench::randomWalk(5000, 11);
     std::vector<ExpressionPtr> rules;
     int32_t first = 0, last = int32_t(set.numberOfEntries()) - 1;
     for (const char* text : texts) {

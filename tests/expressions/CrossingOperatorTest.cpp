@@ -142,11 +142,8 @@ TEST(CrossingOperators, RequiredDaysTypesAndSlotChecks)
         {"RangeOr(CrossAbove(Close(0), Open(0), 2, 0), 5, -1)", -6, -1},
     };
     for (const Case& c : cases) {
-        ExpressionPtr e = parseChecked(QString::fromLatin1(c.text));
+        ExpressionPtr e = expectRequiredDays(c.text, c.first, c.last);
         ASSERT_TRUE(e) << c.text;
-        EvaluationDictionary noDay;
-        EXPECT_EQ(e->firstDayOfRequiredDataForDictionary(noDay), c.first) << c.text;
-        EXPECT_EQ(e->lastDayOfRequiredDataForDictionary(noDay), c.last) << c.text;
         EXPECT_TRUE(e->hasBooleanValue()) << c.text;
         EXPECT_FALSE(e->hasFloatValue()) << c.text;
         EXPECT_FALSE(e->hasIntegerValue()) << c.text;

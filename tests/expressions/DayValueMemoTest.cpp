@@ -103,6 +103,7 @@ TEST_F(KeptDayValues, KeptValuesEqualTheUncachedPath)
 TEST(KeptDayValuesDecision, WhichNodesKeepValues)
 {
     auto keeps = [](const ExpressionPtr& e) { return dynamic_cast<AccumulatingRangeOperator&>(*e).keepsDayValues(); };
+    auto pure = [](const ExpressionPtr& e) { return dynamic_cast<AccumulatingRangeOperator&>(*e).dependsOnBarsAndDayOnly(); };
     auto argument = [](const ExpressionPtr& e, size_t i) { return dynamic_cast<BranchExpression&>(*e).subExpressions()[i]; };
     // A constant, and a fold over a price field (which folds the next days ahead).
     EXPECT_TRUE(keeps(parseChecked("SMA(Close(0), 3, 0)")));
@@ -111,6 +112,7 @@ TEST(KeptDayValuesDecision, WhichNodesKeepValues)
     // nodes it evaluates on several days do.
     ExpressionPtr cross = parseChecked("CrossAbove(SMA(Close(0), 2, 0), SMA(Add(Close(0), 1), 3, 0), 2, 0)");
     EXPECT_FALSE(keeps(cross));
+    EXPECT_TRUE(pure(cross));
     EXPECT_TRUE(keeps(argument(cross, 0)));
     EXPECT_TRUE(keeps(argument(cross, 1)));
     EXPECT_FALSE(keeps(parseChecked("RangeMax(Divide(High(0), Low(0)), 3, 0)")));
@@ -125,4 +127,6 @@ TEST(KeptDayValuesDecision, WhichNodesKeepValues)
         {above, std::make_shared<IntegerConstant>(2), std::make_shared<IntegerConstant>(0)});
     EXPECT_FALSE(keeps(above));
     EXPECT_FALSE(keeps(top));
+    EXPECT_FALSE(pure(above));
+    EXPECT_FALSE(pure(top));
 }

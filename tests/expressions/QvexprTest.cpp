@@ -105,6 +105,16 @@ TEST_F(Qvexpr, EvalPrintsTheValueOfTheDay)
          "occurred. The result of dividing a number by zero is not defined, and cannot be calculated.\n"},
         {"Close(1)", "2", 2, {}},
         {"Close(", "0", 1, {}},
+        {"SMA(Close(0), 3, 0)", "2", 0, "value\t3\t11.166667\n"},
+        {"ROC(Close(0), 3, 0)", "2", 0, "value\t3\t0.5\n"},
+        {"Mom(Close(0), 2, 0)", "1", 0, "value\t3\t106.976746\n"},
+        {"Sum(Volume(0), 2, 0)", "2", 0, "value\t2\t2147483647\n"},
+        {"RangeMin(Volume(0), 3, 0)", "2", 0, "value\t2\t900\n"},
+        {"CrossBelow(Close(0), Open(0), 2, 0)", "2", 0, "value\t1\ttrue\n"},
+        {"CrossAbove(Close(0), Open(0), 2, 0)", "2", 0, "value\t1\tfalse\n"},
+        {"RangeAnd(GT(Volume(0), 500), 3, 0)", "2", 0, "value\t1\ttrue\n"},
+        {"SMA(Close(0), 3, 0)", "1", 2, "exception\tNSRangeException\tIndex -1 beyond bounds of the price data set (3 entries)\n"},
+        {"SMA(Close(0), 1, 0)", "2", 1, {}},
     };
     for (const Case& c : cases) {
         const ToolRun r = qvexpr({"eval", "--csv", csv, "--day", c.day, c.text});
@@ -161,26 +171,9 @@ TEST_F(Qvexpr, RangeAndCrossingOperators)
         EXPECT_TRUE(r.out.startsWith(c.out)) << c.text << ": " << r.out.toStdString();
     }
 
-    struct EvalCase { const char* text; const char* day; int exitCode; QString out; };
-    const EvalCase evals[] = {
-        {"SMA(Close(0), 3, 0)", "2", 0, "value\t3\t11.166667\n"},
-        {"ROC(Close(0), 3, 0)", "2", 0, "value\t3\t0.5\n"},
-        {"Mom(Close(0), 2, 0)", "1", 0, "value\t3\t106.976746\n"},
-        {"Sum(Volume(0), 2, 0)", "2", 0, "value\t2\t2147483647\n"},
-        {"RangeMin(Volume(0), 3, 0)", "2", 0, "value\t2\t900\n"},
-        {"CrossBelow(Close(0), Open(0), 2, 0)", "2", 0, "value\t1\ttrue\n"},
-        {"CrossAbove(Close(0), Open(0), 2, 0)", "2", 0, "value\t1\tfalse\n"},
-        {"RangeAnd(GT(Volume(0), 500), 3, 0)", "2", 0, "value\t1\ttrue\n"},
-        {"SMA(Close(0), 3, 0)", "1", 2, "exception\tNSRangeException\t"},
-        {"SMA(Close(0), 1, 0)", "2", 1,
-         "row\tSimpleMovingAverage\tSubexpression number 2 in an expression of type 'Simple Moving Average "
-         "(SMA)' is invalid. The subexpression's value is not valid.\t"},
-    };
-    for (const EvalCase& c : evals) {
-        const ToolRun r = qvexpr({"eval", "--csv", csv, "--day", c.day, c.text});
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.text;
-        EXPECT_TRUE(r.out.startsWith(c.out)) << c.text << ": " << r.out.toStdString();
-    }
+    EXPECT_TRUE(qvexpr({"eval", "--csv", csv, "--day", "2", "SMA(Close(0), 1, 0)"})
+                    .out.startsWith("row\tSimpleMovingAverage\tSubexpression number 2 in an expression of type "
+                                    "'Simple Moving Average (SMA)' is invalid. The subexpression's value is not valid.\t"));
 }
 
 TEST_F(Qvexpr, UsageErrors)

@@ -273,14 +273,7 @@ TEST(RangeOperators, RequiredDaysCoverTheRunWidenedByTheSubject)
         {"Sum(Close(2147483647), 3, 2147483647)", 2147483647, 2147483647},
         {"Sum(Close(-2147483647), 100000, -2147483647)", lowest, lowest},
     };
-    for (const Case& c : cases) {
-        ExpressionPtr e = parseChecked(QString::fromLatin1(c.text));
-        ASSERT_TRUE(e) << c.text;
-        EvaluationDictionary noDay;
-        EXPECT_EQ(e->firstDayOfRequiredDataForDictionary(noDay), c.first) << c.text;
-        EXPECT_EQ(e->lastDayOfRequiredDataForDictionary(noDay), c.last) << c.text;
-        EXPECT_FALSE(noDay.hasDayIndex()) << c.text;
-    }
+    for (const Case& c : cases) expectRequiredDays(c.text, c.first, c.last);
 }
 
 TEST(RangeOperators, DaysBeyondTheSetOrBeyond32BitsRaiseTheRangeError)

@@ -41,6 +41,17 @@ expr::Number evaluateText(const QString& text, const marketdata::PriceDataSet& s
     return e->numberValueForDictionary(dictionary);
 }
 
+expr::ExpressionPtr expectRequiredDays(const char* text, int32_t first, int32_t last)
+{
+    expr::ExpressionPtr e = parseChecked(QString::fromLatin1(text));
+    if (!e) return nullptr;
+    expr::EvaluationDictionary noDay;
+    EXPECT_EQ(e->firstDayOfRequiredDataForDictionary(noDay), first) << text;
+    EXPECT_EQ(e->lastDayOfRequiredDataForDictionary(noDay), last) << text;
+    EXPECT_FALSE(noDay.hasDayIndex()) << text;
+    return e;
+}
+
 uint32_t floatBits(float value)
 {
     return std::bit_cast<uint32_t>(value);

@@ -26,6 +26,10 @@ marketdata::PriceDataSet closeSet(const std::vector<float>& closes);
 // tree's most specific type. Failed checks are test failures.
 expr::Number evaluateText(const QString& text, const marketdata::PriceDataSet& set, int32_t day);
 
+// Parses and type-checks the text and checks the days of data it needs (asked without a day
+// index, which the query leaves absent); the tree.
+expr::ExpressionPtr expectRequiredDays(const char* text, int32_t first, int32_t last);
+
 // The bits of a float, to compare results exactly (signs of zero included).
 uint32_t floatBits(float value);
 
