@@ -1,22 +1,19 @@
 #pragma once
 
-#include "AccumulatingRangeOperator.h"
+#include "SubjectFoldOperator.h"
 
 namespace qv::expr {
 
 // The mean of the subject over the run: the single-precision sum, oldest day first, divided by
-// the number of days.
-class SimpleMovingAverage final : public AccumulatingRangeOperator {
-    QV_EXPRESSION_KIND(SimpleMovingAverage, AccumulatingRangeOperator)
-    explicit SimpleMovingAverage(SubExpressions subExpressions) : AccumulatingRangeOperator(std::move(subExpressions)) {}
+// the number of days. Float-valued only.
+class SimpleMovingAverage final : public SubjectFoldOperator {
+    QV_EXPRESSION_KIND(SimpleMovingAverage, SubjectFoldOperator)
+    explicit SimpleMovingAverage(SubExpressions subExpressions) : SubjectFoldOperator(std::move(subExpressions)) {}
 
     static DescriptionRecord userDescriptionDictionary();
 
-    bool hasFloatValue() const override { return true; }
+    bool hasIntegerValue() const override { return false; }
     float floatValueForDictionary(EvaluationDictionary& dictionary) override;
-
-protected:
-    bool foldsSubjectFloats() const override { return true; }
 };
 
 }  // namespace qv::expr

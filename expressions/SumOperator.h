@@ -1,24 +1,19 @@
 #pragma once
 
-#include "AccumulatingRangeOperator.h"
+#include "SubjectFoldOperator.h"
 
 namespace qv::expr {
 
 // The subject's values over the run added up, oldest first: floats in single precision, integers
 // exactly and then saturated at the 32-bit limits. Integer-valued when the subject is.
-class SumOperator final : public AccumulatingRangeOperator {
-    QV_EXPRESSION_KIND(SumOperator, AccumulatingRangeOperator)
-    explicit SumOperator(SubExpressions subExpressions) : AccumulatingRangeOperator(std::move(subExpressions)) {}
+class SumOperator final : public SubjectFoldOperator {
+    QV_EXPRESSION_KIND(SumOperator, SubjectFoldOperator)
+    explicit SumOperator(SubExpressions subExpressions) : SubjectFoldOperator(std::move(subExpressions)) {}
 
     static DescriptionRecord userDescriptionDictionary();
 
-    bool hasFloatValue() const override { return true; }
-    bool hasIntegerValue() const override { return subExpressionHasIntegerValue(0); }
     float floatValueForDictionary(EvaluationDictionary& dictionary) override;
     int32_t integerValueForDictionary(EvaluationDictionary& dictionary) override;
-
-protected:
-    bool foldsSubjectFloats() const override { return true; }
 };
 
 }  // namespace qv::expr
