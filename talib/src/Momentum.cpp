@@ -181,7 +181,7 @@ void run_WILLR(const Call &c)
         lowest.push(c.in.low, t, t - period + 1);
         if (t < c.start)
             continue;
-        const double hh = c.in.high[highest.index()], ll = c.in.low[lowest.index()];
+        const double hh = highest.value(), ll = lowest.value();
         const double range = hh - ll;
         c.out.real[0][t - c.start] = range != 0.0 ? -100.0 * (hh - c.in.close[t]) / range : 0.0;
     }
