@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace quorvane::talib {
@@ -161,9 +162,9 @@ void run_MFI(const Call &c)
 {
     const int period = optInt(c.opt, 0);
     const int first = c.start - lookback_MFI(c.opt, c.unstable);
-    std::vector<double> typicalBuffer(static_cast<std::size_t>(c.end - first + 1));
-    typicalPrices(c.in, first, c.end, typicalBuffer.data());
-    const double *tp = typicalBuffer.data() - first;
+    const std::unique_ptr<double[]> typicalBuffer(new double[static_cast<std::size_t>(c.end - first + 1)]);
+    typicalPrices(c.in, first, c.end, typicalBuffer.get());
+    const double *tp = typicalBuffer.get() - first;
     const double *volume = c.in.volume;
     double *out = c.out.real[0] - c.start;
     struct Shares {
