@@ -142,7 +142,11 @@ TEST(Registry, KeywordsNameTheirKinds)
     };
     ExpressionFactory fresh;
     const auto& registry = fresh._classForKeywordDictionary();
-    EXPECT_EQ(registry.size(), qsizetype(expected.size()));
+    // Exactly the keywords of the built-in kinds.
+    qsizetype builtinKeywords = 0;
+    for (const ExpressionKind* kind : ExpressionFactory::builtinExpressionClasses())
+        builtinKeywords += kind->userDescriptionDictionary().keywords.size();
+    EXPECT_EQ(registry.size(), builtinKeywords);
     for (const auto& [keyword, className] : expected) {
         const ExpressionKind* kind = registry.value(keyword.toLower(), nullptr);
         ASSERT_TRUE(kind) << keyword.toStdString();
