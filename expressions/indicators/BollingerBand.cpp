@@ -25,8 +25,8 @@ const ParameterDescriptions& BollingerBand::parameterDescriptions()
     static const ParameterDescriptions slots{
         subjectParameter(QStringLiteral("Subject expression"),
                          QStringLiteral("Expression for which the bollinger band will be generated.")),
-        subjectParameter(
-            QStringLiteral("Standard deviation"),
+        floatParameter(
+            QStringLiteral("Standard deviation"), -largestRealOption(), largestRealOption(),
             QStringLiteral("The number of standard deviations that the Bollinger Band is above or below the "
                            "expression. The larger this argument, the further the band will lie from the main "
                            "expression. Negative values produce a lower Bollinger Band, and positive values an "

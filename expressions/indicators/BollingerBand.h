@@ -5,7 +5,8 @@
 namespace qv::expr {
 
 // A Bollinger band of the subject: its simple moving average plus the given number of standard
-// deviations (below the average when negative). The number need not be constant.
+// deviations (below the average when negative). The number need not be constant; it is checked
+// on every day against what the library accepts.
 class BollingerBand final : public TALibFunction {
     QV_EXPRESSION_KIND(BollingerBand, TALibFunction)
     using TALibFunction::TALibFunction;

@@ -2,7 +2,6 @@
 
 #include "TALibSlots.h"
 #include "expressions/ExpressionKindFor.h"
-#include <cfloat>
 
 namespace qv::expr {
 
@@ -24,9 +23,9 @@ DescriptionRecord ParabolicSAR::userDescriptionDictionary()
 const ParameterDescriptions& ParabolicSAR::parameterDescriptions()
 {
     static const ParameterDescriptions slots{
-        constantFloatParameter(QStringLiteral("Acceleration Step"), 1e-10f, FLT_MAX,
+        constantFloatParameter(QStringLiteral("Acceleration Step"), 1e-10f, largestRealOption(),
                                QStringLiteral("The step used for the acceleration.")),
-        constantFloatParameter(QStringLiteral("Maximum Acceleration Step"), 1e-10f, FLT_MAX,
+        constantFloatParameter(QStringLiteral("Maximum Acceleration Step"), 1e-10f, largestRealOption(),
                                QStringLiteral("The maximum acceleration step allowed.")),
         dayIndexParameter(QStringLiteral("Day index for which the expression is generated.")),
     };

@@ -4,7 +4,8 @@
 
 namespace qv::expr {
 
-// The parabolic stop and reversal, computed from the first day of the price data on.
+// The parabolic stop and reversal, computed from the first day of the price data on. Its steps
+// go up to the largest the library accepts.
 class ParabolicSAR final : public TALibFunction {
     QV_EXPRESSION_KIND(ParabolicSAR, TALibFunction)
     using TALibFunction::TALibFunction;

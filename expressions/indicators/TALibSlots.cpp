@@ -5,6 +5,10 @@
 #include "expressions/ParameterRelationship.h"
 #include "expressions/Range.h"
 
+#include <quorvane/talib.h>
+
+#include <cmath>
+
 namespace qv::expr {
 
 namespace {
@@ -30,6 +34,19 @@ ParameterDescription constantFloatParameter(const QString& name, float lowest, f
 {
     return ParameterDescription::parameterDescriptionNumericType(
         FloatType, Range::floatRangeWithLowerBound(lowest, highest), true, name, description);
+}
+
+ParameterDescription floatParameter(const QString& name, float lowest, float highest, const QString& description)
+{
+    return ParameterDescription::parameterDescriptionNumericType(
+        FloatType, Range::floatRangeWithLowerBound(lowest, highest), false, name, description);
+}
+
+float largestRealOption()
+{
+    float largest = static_cast<float>(TA_REAL_MAX);
+    if (double(largest) > TA_REAL_MAX) largest = std::nextafter(largest, 0.0f);
+    return largest;
 }
 
 ParameterDescription dayIndexParameter(const QString& description, const QString& name)

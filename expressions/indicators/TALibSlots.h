@@ -15,6 +15,10 @@ ParameterDescription subjectParameter(const QString& name, const QString& descri
 ParameterDescription periodParameter(const QString& name, int32_t lowest, const QString& description);
 ParameterDescription constantFloatParameter(const QString& name, float lowest, float highest,
                                             const QString& description);
+ParameterDescription floatParameter(const QString& name, float lowest, float highest, const QString& description);
+// The largest float the library accepts as a real option (TA_REAL_MAX); beyond it the library
+// refuses the call, so slots that would admit more stop here and validation reports the value.
+float largestRealOption();
 ParameterDescription dayIndexParameter(const QString& description,
                                        const QString& name = QStringLiteral("Day index"));
 

@@ -107,7 +107,7 @@ const std::vector<ClassRow>& rows()
          "Calculates the standard deviation of an expression.", {Subject, Period2, Day}},
         {"BollingerBand", {"BollingerBand", "BBand"}, "BBANDS", 0, {Vol, Ind}, "Bollinger Band",
          "Calculates the upper or lower Bollinger Band of an expression.",
-         {Subject, "Standard deviation|float|var|2", Period2, Day}},
+         {Subject, "Standard deviation|float|var|2|-max|max", Period2, Day}},
         {"PearsonCorrelationCoefficient", {"PearsonCorrelation", "PCorrel"}, "CORREL", 0, {Stat, Adv},
          "Pearson's Correlation Coefficient", "Calculates Pearson's Correlation Coefficient.",
          {"First subject expression|float|var|Close(0)", "Second subject expression|float|var|Open(0)",
@@ -183,7 +183,11 @@ struct Slot {
 Number boundNumber(int32_t type, const QString& text)
 {
     if (type == IntegerType) return Number::numberWithInt(text.toInt());
-    return Number::numberWithFloat(text == QStringLiteral("max") ? FLT_MAX : text.toFloat());
+    // The largest float within the library's real options, 3e37.
+    const float largest = double(3e37f) > 3e37 ? std::nextafter(3e37f, 0.0f) : 3e37f;
+    if (text == QStringLiteral("max")) return Number::numberWithFloat(largest);
+    if (text == QStringLiteral("-max")) return Number::numberWithFloat(-largest);
+    return Number::numberWithFloat(text.toFloat());
 }
 
 Slot slotOf(const char* spec)

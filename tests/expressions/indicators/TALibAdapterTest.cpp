@@ -175,6 +175,11 @@ TEST(TALibAdapter, ValidationRefusesWhatTheClassesForbid)
         {"CCI(4, 0)", "CommodityChannelIndex", 1},
         {"SAR(0, 0.2, 0)", "ParabolicSAR", 1},
         {"SAR(0.02, 0.2, 0)", "", 0},
+        // Beyond what the library accepts as a real option.
+        {"SAR(100000000000000000000000000000000000000.0, 0.2, 0)", "ParabolicSAR", 1},
+        {"BBand(Close(0), Sub(0, 100000000000000000000000000000000000000.0), 20, 0)", "BollingerBand", 2},
+        {"BBand(Close(0), Sub(Mult(1.0e30, 1.0e30), Mult(1.0e30, 1.0e30)), 20, 0)", "BollingerBand", 2},
+        {"BBand(Close(0), Div(Close(0), 4), 20, 0)", "", 0},
     };
     for (const Case& c : cases) {
         ExpressionPtr e = parseChecked(QString::fromLatin1(c.text));
