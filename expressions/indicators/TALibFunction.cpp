@@ -320,7 +320,9 @@ int32_t TALibFunction::lookbackForRequiredDays(EvaluationDictionary& dictionary)
 int32_t TALibFunction::firstDayOfRequiredDataForDictionary(EvaluationDictionary& dictionary)
 {
     QV_ASSERT(numberOfSubExpressions() > 0, QStringLiteral("Wrong number of subexpressions."));
-    const int32_t s = BranchExpression::firstDayOfRequiredDataForDictionary(dictionary);
+    int32_t s = BranchExpression::firstDayOfRequiredDataForDictionary(dictionary);
+    // The price input reads the window's own days, as an argument of relative day 0 would.
+    if (functionInfo().hasPriceInput) s = MinOfDayIndexes(s, 0);
     const int64_t day = subExpression(lastDayInRangeSubExpressionIndex())->integerValueForDictionary(dictionary);
     const int64_t lookback = lookbackForRequiredDays(dictionary);
     return clampedDay((s == TIME_INDEPENDENT ? day : day + s) - lookback);
@@ -329,7 +331,8 @@ int32_t TALibFunction::firstDayOfRequiredDataForDictionary(EvaluationDictionary&
 int32_t TALibFunction::lastDayOfRequiredDataForDictionary(EvaluationDictionary& dictionary)
 {
     QV_ASSERT(numberOfSubExpressions() > 0, QStringLiteral("Wrong number of subexpressions."));
-    const int32_t s = BranchExpression::lastDayOfRequiredDataForDictionary(dictionary);
+    int32_t s = BranchExpression::lastDayOfRequiredDataForDictionary(dictionary);
+    if (functionInfo().hasPriceInput) s = MaxOfDayIndexes(s, 0);
     const int64_t day = subExpression(lastDayInRangeSubExpressionIndex())->integerValueForDictionary(dictionary);
     return clampedDay(s == TIME_INDEPENDENT ? day : day + s);
 }

@@ -100,7 +100,8 @@ class TALibFunction : public BranchExpression {
     int32_t integerValueForDictionary(EvaluationDictionary& dictionary) override;
 
     // first = (s = TIME_INDEPENDENT ? D : D + s) - L and last = (s' = TIME_INDEPENDENT ? D : D + s'),
-    // D the "Day index", s and s' the days the arguments read, L the lookback. Options from
+    // D the "Day index", s and s' the days the arguments read (and day 0 when the function reads
+    // the price data, whose window it is), L the lookback. Options from
     // slots that need not be constant take the function's default here, so the query reads no
     // prices; a lookback the library refuses counts as 0 (evaluating fails instead).
     int32_t firstDayOfRequiredDataForDictionary(EvaluationDictionary& dictionary) override;

@@ -108,6 +108,9 @@ TEST(TALibAdapter, RequiredDaysAreTheWindowOfTheDayIndex)
         {"AvgPrice(-1)", -1, -1},
         {"TR(0)", -1, 0},
         {"OBV(Close(0), 0)", 0, 0},
+        // The volumes are read on the days of the window whatever days the subject reads.
+        {"OBV(Close(4), -22)", -22, -18},
+        {"OBV(Close(-2), 1)", -1, 1},
         {"SAR(0.02, 0.2, 0)", -1, 0},
         {"RSI(EMA(Close(0), 5, 0), 14, 0)", -58, 0},
         // The deviation may read prices; the query reads none and the band needs the same days.
