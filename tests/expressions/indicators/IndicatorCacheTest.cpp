@@ -38,7 +38,7 @@ public:
             "DX({P}, {D})", "ADX({P}, {D})", "ADXR({P}, {D})", "PlusDI({P}, {D})", "MinusDI({P}, {D})", "PlusDM({P}, {D})", "MinusDM({P}, {D})",
             "AroonUp({P}, {D})", "AroonDown({P}, {D})", "AroonOsc({P}, {D})", "CCI({P}, {D})", "MFI({P}, {D})", "WillR({P}, {D})",
             "UltOsc(3, 5, 8, {D})", "SAR({A}, 0.2, {D})", "ATR({P}, {D})", "TR({D})", "ChaikinAD({D})", "ADOsc(3, 8, {D})",
-            "AvgPrice({D})", "MedPrice({D})", "TypPrice({D})", "WCPrice({D})",
+            "AvgPrice({D})", "MedPrice({D})", "TypPrice({D})", "WCPrice({D})", "MACD({S}, 9, 3, {D})",
         };
         return fill(QString::fromLatin1(forms[pick(std::size(forms))]), 0);
     }
@@ -56,7 +56,7 @@ private:
         case 4: return QString::number(between(1, 9));
         case 5: return QStringLiteral("Add(%1, %2)").arg(subject(depth + 1), subject(depth + 1));
         case 6: return QStringLiteral("Div(%1, Sub(Close(0), Open(0)))").arg(subject(depth + 1));
-        case 7: return fill(QStringLiteral("EMA({S}, {P}, {D})"), depth + 1);
+        case 7: return fill(QStringLiteral(pick(2) ? "EMA({S}, {P}, {D})" : "MACD({S}, 6, 3, {D})"), depth + 1);
         default: return fill(QStringLiteral("OBV({S}, {D})"), depth + 1);
         }
     }
