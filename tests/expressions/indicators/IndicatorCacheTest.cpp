@@ -56,7 +56,7 @@ private:
         case 4: return QString::number(between(1, 9));
         case 5: return QStringLiteral("Add(%1, %2)").arg(subject(depth + 1), subject(depth + 1));
         case 6: return QStringLiteral("Div(%1, Sub(Close(0), Open(0)))").arg(subject(depth + 1));
-        case 7: return fill(QStringLiteral(pick(2) ? "EMA({S}, {P}, {D})" : "MACD({S}, 6, 3, {D})"), depth + 1);
+        case 7: return fill(QString::fromLatin1(pick(2) ? "EMA({S}, {P}, {D})" : "MACD({S}, 6, 3, {D})"), depth + 1);
         default: return fill(QStringLiteral("OBV({S}, {D})"), depth + 1);
         }
     }
