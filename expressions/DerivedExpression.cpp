@@ -37,28 +37,10 @@ Expression& DerivedExpression::requiredEvaluationExpression() const
     return *tree;
 }
 
-bool DerivedExpression::hasFloatValue() const
+bool DerivedExpression::treeAnswers(bool (Expression::*question)() const) const
 {
     const Expression* tree = evaluationExpression();
-    return tree && tree->hasFloatValue();
-}
-
-bool DerivedExpression::hasIntegerValue() const
-{
-    const Expression* tree = evaluationExpression();
-    return tree && tree->hasIntegerValue();
-}
-
-bool DerivedExpression::hasBooleanValue() const
-{
-    const Expression* tree = evaluationExpression();
-    return tree && tree->hasBooleanValue();
-}
-
-bool DerivedExpression::hasNoValue() const
-{
-    const Expression* tree = evaluationExpression();
-    return tree && tree->hasNoValue();
+    return tree && (tree->*question)();
 }
 
 bool DerivedExpression::isConstant() const

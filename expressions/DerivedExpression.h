@@ -23,10 +23,10 @@ class DerivedExpression : public BranchExpression {
     Expression* evaluationExpression() const;
     void setEvaluationExpression(ExpressionPtr tree) const;
 
-    bool hasFloatValue() const override;
-    bool hasIntegerValue() const override;
-    bool hasBooleanValue() const override;
-    bool hasNoValue() const override;
+    bool hasFloatValue() const override { return treeAnswers(&Expression::hasFloatValue); }
+    bool hasIntegerValue() const override { return treeAnswers(&Expression::hasIntegerValue); }
+    bool hasBooleanValue() const override { return treeAnswers(&Expression::hasBooleanValue); }
+    bool hasNoValue() const override { return treeAnswers(&Expression::hasNoValue); }
     bool isConstant() const override;
     int32_t firstDayOfRequiredDataForDictionary(EvaluationDictionary& dictionary) override;
     int32_t lastDayOfRequiredDataForDictionary(EvaluationDictionary& dictionary) override;
@@ -42,6 +42,8 @@ protected:
 
 private:
     Expression& requiredEvaluationExpression() const;
+    // False without a tree.
+    bool treeAnswers(bool (Expression::*question)() const) const;
 
     mutable ExpressionPtr evaluationExpression_;
     mutable bool evaluationExpressionNeedsRenewing_ = true;

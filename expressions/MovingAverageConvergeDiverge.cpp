@@ -16,12 +16,12 @@ const ParameterDescriptions& MovingAverageConvergeDiverge::parameterDescriptions
         ParameterDescription::parameterDescriptionNumericType(
             FloatType, nullptr, false, QStringLiteral("Subject expression"),
             QStringLiteral("Subject expression for which MACD is calculated.")),
-        ParameterDescription::parameterDescriptionNumericType(
-            IntegerType, Range::intRangeWithLowerBound(2, 100000), true, QStringLiteral("Long-range average period"),
-            QStringLiteral("The number of days in the long range.")),
-        ParameterDescription::parameterDescriptionNumericType(
-            IntegerType, Range::intRangeWithLowerBound(2, 100000), true, QStringLiteral("Short-range average period"),
-            QStringLiteral("The number of days in the short range.")),
+        ParameterDescription::parameterDescriptionNumericType(IntegerType, Range::intRangeWithLowerBound(2, 100000),
+                                                              true, QStringLiteral("Long-range average period"),
+                                                              QStringLiteral("The number of days in the long range.")),
+        ParameterDescription::parameterDescriptionNumericType(IntegerType, Range::intRangeWithLowerBound(2, 100000),
+                                                              true, QStringLiteral("Short-range average period"),
+                                                              QStringLiteral("The number of days in the short range.")),
         ParameterDescription::parameterDescriptionNumericType(
             IntegerType, nullptr, true, QStringLiteral("Last day in ranges"),
             QStringLiteral("The index of the last day in both the long and short range. The day for which the MACD "

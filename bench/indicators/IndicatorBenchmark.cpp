@@ -15,12 +15,12 @@
 #include "expressions/indicators/TALibStartup.h"
 #include "foundation/CalendarDate.h"
 #include "marketdata/PriceDataSet.h"
+#include "tests/talib/SyntheticBars.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <random>
 
 using namespace qv;
 using namespace qv::expr;
@@ -30,18 +30,59 @@ namespace {
 constexpr int Days = 5000;
 
 const char* const Texts[] = {
-    "EMA(Close(0), 30, 0)", "KAMA(Close(0), 30, 0)", "DEMA(Close(0), 30, 0)", "WMA(Close(0), 30, 0)",
-    "TEMA(Close(0), 30, 0)", "TRIMA(Close(0), 30, 0)", "MAMA(Close(0), 0.5, 0.05, 0)", "FAMA(Close(0), 0.5, 0.05, 0)",
-    "T3(Close(0), 0.7, 5, 0)", "DCPeriod(Close(0), 0)", "DCPhase(Close(0), 0)", "PhasorInPhase(Close(0), 0)",
-    "PhasorQuadrature(Close(0), 0)", "SineWave(Close(0), 0)", "LeadSineWave(Close(0), 0)", "TrendMode(Close(0), 0)",
-    "HilbertTrendline(Close(0), 0)", "LinReg(Close(0), 14, 0)", "LinRegSlope(Close(0), 14, 0)",
-    "LinRegAngle(Close(0), 14, 0)", "LinRegIntercept(Close(0), 14, 0)", "TSF(Close(0), 14, 0)",
-    "Variance(Close(0), 5, 0)", "StdDev(Close(0), 5, 0)", "BBand(Close(0), 2, 5, 0)",
-    "PCorrel(Close(0), Volume(0), 30, 0)", "RSI(Close(0), 14, 0)", "APO(Close(0), 12, 26, 0)",
-    "TRIX(Close(0), 30, 0)", "OBV(Close(0), 0)", "DX(14, 0)", "ADX(14, 0)", "ADXR(14, 0)", "PlusDI(14, 0)",
-    "MinusDI(14, 0)", "PlusDM(14, 0)", "MinusDM(14, 0)", "AroonUp(14, 0)", "AroonDown(14, 0)", "AroonOsc(14, 0)",
-    "CCI(14, 0)", "MFI(14, 0)", "WillR(14, 0)", "UltOsc(7, 14, 28, 0)", "SAR(0.02, 0.2, 0)", "ATR(14, 0)", "TR(0)",
-    "ChaikinAD(0)", "ADOsc(3, 10, 0)", "AvgPrice(0)", "MedPrice(0)", "TypPrice(0)", "WCPrice(0)",
+    "EMA(Close(0), 30, 0)",
+    "KAMA(Close(0), 30, 0)",
+    "DEMA(Close(0), 30, 0)",
+    "WMA(Close(0), 30, 0)",
+    "TEMA(Close(0), 30, 0)",
+    "TRIMA(Close(0), 30, 0)",
+    "MAMA(Close(0), 0.5, 0.05, 0)",
+    "FAMA(Close(0), 0.5, 0.05, 0)",
+    "T3(Close(0), 0.7, 5, 0)",
+    "DCPeriod(Close(0), 0)",
+    "DCPhase(Close(0), 0)",
+    "PhasorInPhase(Close(0), 0)",
+    "PhasorQuadrature(Close(0), 0)",
+    "SineWave(Close(0), 0)",
+    "LeadSineWave(Close(0), 0)",
+    "TrendMode(Close(0), 0)",
+    "HilbertTrendline(Close(0), 0)",
+    "LinReg(Close(0), 14, 0)",
+    "LinRegSlope(Close(0), 14, 0)",
+    "LinRegAngle(Close(0), 14, 0)",
+    "LinRegIntercept(Close(0), 14, 0)",
+    "TSF(Close(0), 14, 0)",
+    "Variance(Close(0), 5, 0)",
+    "StdDev(Close(0), 5, 0)",
+    "BBand(Close(0), 2, 5, 0)",
+    "PCorrel(Close(0), Volume(0), 30, 0)",
+    "RSI(Close(0), 14, 0)",
+    "APO(Close(0), 12, 26, 0)",
+    "TRIX(Close(0), 30, 0)",
+    "OBV(Close(0), 0)",
+    "DX(14, 0)",
+    "ADX(14, 0)",
+    "ADXR(14, 0)",
+    "PlusDI(14, 0)",
+    "MinusDI(14, 0)",
+    "PlusDM(14, 0)",
+    "MinusDM(14, 0)",
+    "AroonUp(14, 0)",
+    "AroonDown(14, 0)",
+    "AroonOsc(14, 0)",
+    "CCI(14, 0)",
+    "MFI(14, 0)",
+    "WillR(14, 0)",
+    "UltOsc(7, 14, 28, 0)",
+    "SAR(0.02, 0.2, 0)",
+    "ATR(14, 0)",
+    "TR(0)",
+    "ChaikinAD(0)",
+    "ADOsc(3, 10, 0)",
+    "AvgPrice(0)",
+    "MedPrice(0)",
+    "TypPrice(0)",
+    "WCPrice(0)",
 };
 
 const char* const WholeHistory[] = {"OBV(Close(0), 0)", "ChaikinAD(0)", "SAR(0.02, 0.2, 0)"};
@@ -49,17 +90,13 @@ const char* const WholeHistory[] = {"OBV(Close(0), 0)", "ChaikinAD(0)", "SAR(0.0
 const marketdata::PriceDataSet& history()
 {
     static const marketdata::PriceDataSet set = [] {
-        std::mt19937 rng(7);
-        std::normal_distribution<float> step(0.0f, 0.5f);
-        std::uniform_int_distribution<uint32_t> volume(100000, 5000000);
+        const quorvane::talib::test::Bars bars = quorvane::talib::test::randomWalk(Days, 7);
         marketdata::PriceDataSet s;
         const QDate first(2000, 1, 3);
-        float close = 50.0f;
-        for (int d = 0; d < Days; ++d) {
-            const float open = close + step(rng);
-            close = std::max(1.0f, open + step(rng));
-            s.addDataEntry(marketdata::PriceDataEntry(midnight(first.addDays(d)), open, std::max(open, close) + 0.25f,
-                                                      std::min(open, close) - 0.25f, close, volume(rng)));
+        for (size_t d = 0; d < bars.close.size(); ++d) {
+            s.addDataEntry(marketdata::PriceDataEntry(midnight(first.addDays(qint64(d))), float(bars.open[d]),
+                                                      float(bars.high[d]), float(bars.low[d]), float(bars.close[d]),
+                                                      uint32_t(bars.volume[d])));
         }
         return s;
     }();
@@ -69,7 +106,8 @@ const marketdata::PriceDataSet& history()
 ExpressionPtr parsed(const char* text)
 {
     Table failures = Table::failureTable();
-    ExpressionPtr e = ExpressionFactory::sharedExpressionFactory().createExpressionFromString(QString::fromLatin1(text), failures);
+    ExpressionPtr e =
+        ExpressionFactory::sharedExpressionFactory().createExpressionFromString(QString::fromLatin1(text), failures);
     return e && e->validateExpressionTreeTypesWithFailureTable(failures) ? e : nullptr;
 }
 
@@ -83,7 +121,8 @@ std::pair<int32_t, int32_t> evaluatedDays(Expression& e)
 
 void setPerDay(benchmark::State& state, int64_t days)
 {
-    state.counters["per_day"] = benchmark::Counter(double(days), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_day"] =
+        benchmark::Counter(double(days), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 float evaluateDays(Expression& e, int32_t first, int32_t last)
@@ -182,8 +221,10 @@ void barePass(benchmark::State& state, const char* text, bool wholeHistory)
             for (unsigned i = 0; i < info->nbOutput; ++i) {
                 const TA_OutputParameterInfo* out = nullptr;
                 TA_GetOutputParameterInfo(handle, i, &out);
-                if (out->type == TA_Output_Real) TA_SetOutputParamRealPtr(holder, i, outputs[i].data());
-                else TA_SetOutputParamIntegerPtr(holder, i, integers.data());
+                if (out->type == TA_Output_Real)
+                    TA_SetOutputParamRealPtr(holder, i, outputs[i].data());
+                else
+                    TA_SetOutputParamIntegerPtr(holder, i, integers.data());
             }
             TA_Integer begin = 0, count = 0;
             const TA_Integer start = wholeHistory ? 0 : lookback, end = wholeHistory ? d : lookback;
@@ -265,7 +306,8 @@ int main(int argc, char** argv)
     startTALib();
     for (const char* text : Texts) {
         measured(benchmark::RegisterBenchmark((std::string("indicator/") + text).c_str(), indicatorPass, text));
-        measured(benchmark::RegisterBenchmark((std::string("bare/") + text).c_str(), barePass, text, isWholeHistory(text)));
+        measured(
+            benchmark::RegisterBenchmark((std::string("bare/") + text).c_str(), barePass, text, isWholeHistory(text)));
     }
     for (const char* text : WholeHistory) {
         measured(benchmark::RegisterBenchmark((std::string("early/") + text).c_str(), historyDays, text, false));

@@ -38,9 +38,8 @@ const ParameterRelationships& AbsolutePriceOscillator::parameterRelationships()
 
 std::span<const TAOptionSource> AbsolutePriceOscillator::optionSources() const
 {
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(1),
-                                                  TAOptionSource::fromSlot(2),
-                                                  TAOptionSource::fixedValue(SimpleMovingAverageType)};
+    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(1), TAOptionSource::fromSlot(2),
+                                                 TAOptionSource::fixedValue(SimpleMovingAverageType)};
     return options;
 }
 

@@ -9,7 +9,8 @@ QV_DEFINE_EXPRESSION_KIND(AroonFunction);
 
 const ParameterDescriptions& AroonFunction::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = periodSlots(2, QStringLiteral("Day index for which the function is generated."));
+    static const ParameterDescriptions slots =
+        periodSlots(2, QStringLiteral("Day index for which the function is generated."));
     return slots;
 }
 

@@ -19,7 +19,8 @@ DescriptionRecord AverageTrueRange::userDescriptionDictionary()
 
 const ParameterDescriptions& AverageTrueRange::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = periodSlots(1, QStringLiteral("Day index for which the Average True Range is generated."));
+    static const ParameterDescriptions slots =
+        periodSlots(1, QStringLiteral("Day index for which the Average True Range is generated."));
     return slots;
 }
 

@@ -40,10 +40,9 @@ const ParameterDescriptions& BollingerBand::parameterDescriptions()
 
 std::span<const TAOptionSource> BollingerBand::optionSources() const
 {
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(2),
-                                                  TAOptionSource::fromSlot(1),
-                                                  TAOptionSource::fromSlot(1),
-                                                  TAOptionSource::fixedValue(SimpleMovingAverageType)};
+    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(2), TAOptionSource::fromSlot(1),
+                                                 TAOptionSource::fromSlot(1),
+                                                 TAOptionSource::fixedValue(SimpleMovingAverageType)};
     return options;
 }
 

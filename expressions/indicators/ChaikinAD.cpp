@@ -20,7 +20,8 @@ DescriptionRecord ChaikinAD::userDescriptionDictionary()
 
 const ParameterDescriptions& ChaikinAD::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = dayIndexSlots(QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        dayIndexSlots(QStringLiteral("Day index for which the expression is generated."));
     return slots;
 }
 

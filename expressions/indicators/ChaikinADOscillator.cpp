@@ -36,8 +36,7 @@ const ParameterRelationships& ChaikinADOscillator::parameterRelationships()
 
 std::span<const TAOptionSource> ChaikinADOscillator::optionSources() const
 {
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(0),
-                                                  TAOptionSource::fromSlot(1)};
+    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(0), TAOptionSource::fromSlot(1)};
     return options;
 }
 

@@ -21,7 +21,8 @@ DescriptionRecord CommodityChannelIndex::userDescriptionDictionary()
 
 const ParameterDescriptions& CommodityChannelIndex::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = periodSlots(5, QStringLiteral("Day index for which the function is generated."));
+    static const ParameterDescriptions slots =
+        periodSlots(5, QStringLiteral("Day index for which the function is generated."));
     return slots;
 }
 

@@ -9,7 +9,9 @@ QV_DEFINE_EXPRESSION_KIND(CycleIndicator);
 
 const ParameterDescriptions& CycleIndicator::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectAndDayIndexSlots(QStringLiteral("Expression for which the indicator is calculated."), QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        subjectAndDayIndexSlots(QStringLiteral("Expression for which the indicator is calculated."),
+                                QStringLiteral("Day index for which the expression is generated."));
     return slots;
 }
 

@@ -20,8 +20,9 @@ DescriptionRecord HilbertTrendline::userDescriptionDictionary()
 
 const ParameterDescriptions& HilbertTrendline::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectAndDayIndexSlots(QStringLiteral("Expression for which the trendline will be generated."),
-                                                       QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        subjectAndDayIndexSlots(QStringLiteral("Expression for which the trendline will be generated."),
+                                QStringLiteral("Day index for which the expression is generated."));
     return slots;
 }
 

@@ -9,7 +9,9 @@ QV_DEFINE_EXPRESSION_KIND(LinearRegressionFunction);
 
 const ParameterDescriptions& LinearRegressionFunction::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectPeriodSlots(QStringLiteral("Expression for which the linear regression is calculated."), 2, QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        subjectPeriodSlots(QStringLiteral("Expression for which the linear regression is calculated."), 2,
+                           QStringLiteral("Day index for which the expression is generated."));
     return slots;
 }
 

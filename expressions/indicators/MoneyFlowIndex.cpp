@@ -20,7 +20,8 @@ DescriptionRecord MoneyFlowIndex::userDescriptionDictionary()
 
 const ParameterDescriptions& MoneyFlowIndex::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = periodSlots(2, QStringLiteral("Day index for which the function is generated."));
+    static const ParameterDescriptions slots =
+        periodSlots(2, QStringLiteral("Day index for which the function is generated."));
     return slots;
 }
 

@@ -21,8 +21,9 @@ DescriptionRecord OnBalanceVolume::userDescriptionDictionary()
 
 const ParameterDescriptions& OnBalanceVolume::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectAndDayIndexSlots(QStringLiteral("Expression for which the indicator is calculated."),
-                                                       QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        subjectAndDayIndexSlots(QStringLiteral("Expression for which the indicator is calculated."),
+                                QStringLiteral("Day index for which the expression is generated."));
     return slots;
 }
 

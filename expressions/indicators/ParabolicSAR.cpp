@@ -34,8 +34,7 @@ const ParameterDescriptions& ParabolicSAR::parameterDescriptions()
 
 std::span<const TAOptionSource> ParabolicSAR::optionSources() const
 {
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(0),
-                                                  TAOptionSource::fromSlot(1)};
+    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(0), TAOptionSource::fromSlot(1)};
     return options;
 }
 

@@ -25,7 +25,8 @@ const ParameterDescriptions& PearsonCorrelationCoefficient::parameterDescription
                          QStringLiteral("The first expression for which the correlation is calculated.")),
         subjectParameter(QStringLiteral("Second subject expression"),
                          QStringLiteral("The second expression for which the correlation is calculated.")),
-        periodParameter(QStringLiteral("Time Period"), 1, QStringLiteral("Time period for which the expression is generated.")),
+        periodParameter(QStringLiteral("Time Period"), 1,
+                        QStringLiteral("Time period for which the expression is generated.")),
         dayIndexParameter(QStringLiteral("Day index for which the expression is generated.")),
     };
     return slots;

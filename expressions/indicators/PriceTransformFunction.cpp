@@ -9,7 +9,8 @@ QV_DEFINE_EXPRESSION_KIND(PriceTransformFunction);
 
 const ParameterDescriptions& PriceTransformFunction::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = dayIndexSlots(QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        dayIndexSlots(QStringLiteral("Day index for which the expression is generated."));
     return slots;
 }
 

@@ -10,7 +10,6 @@ class PriceTransformFunction : public TALibFunction {
     using TALibFunction::TALibFunction;
 
     static const ParameterDescriptions& parameterDescriptions();
-
 };
 
 }  // namespace qv::expr

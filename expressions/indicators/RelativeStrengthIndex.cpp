@@ -20,9 +20,9 @@ DescriptionRecord RelativeStrengthIndex::userDescriptionDictionary()
 
 const ParameterDescriptions& RelativeStrengthIndex::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectPeriodSlots(
-        QStringLiteral("Expression for which the Relative Strength Indicator is calculated."), 2,
-        QStringLiteral("Day index for which the function is generated."));
+    static const ParameterDescriptions slots =
+        subjectPeriodSlots(QStringLiteral("Expression for which the Relative Strength Indicator is calculated."), 2,
+                           QStringLiteral("Day index for which the function is generated."));
     return slots;
 }
 

@@ -13,7 +13,7 @@ class StandardDeviation final : public TALibFunction {
     static const ParameterDescriptions& parameterDescriptions();
     const char* TALibFunctionName() const override { return "STDDEV"; }
     std::span<const int32_t> subjectSlots() const override { return SubjectInFirstSlot; }
-    std::span<const TAOptionSource> optionSources() const override;
+    std::span<const TAOptionSource> optionSources() const override { return PeriodAndUnitDeviation; }
 };
 
 }  // namespace qv::expr

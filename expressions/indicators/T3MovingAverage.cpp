@@ -33,8 +33,7 @@ const ParameterDescriptions& T3MovingAverage::parameterDescriptions()
 
 std::span<const TAOptionSource> T3MovingAverage::optionSources() const
 {
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(2),
-                                                  TAOptionSource::fromSlot(1)};
+    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(2), TAOptionSource::fromSlot(1)};
     return options;
 }
 

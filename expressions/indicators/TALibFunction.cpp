@@ -267,17 +267,18 @@ void TALibFunction::setInputOptions(TA_ParamHolder* holder, const TAOptionValues
     QV_ASSERT(values.count == f.options.size(), QStringLiteral("Wrong number of input options."));
     for (unsigned i = 0; i < values.count; ++i) {
         switch (f.options[i]->type) {
-        case TA_OptInput_RealRange:
-        case TA_OptInput_RealList:
-            QV_ASSERT(TA_SetOptInputParamReal(holder, i, static_cast<double>(values.values[i].floatValue())) == TA_SUCCESS,
-                      QStringLiteral("Setting real input data failed."));
-            break;
-        case TA_OptInput_IntegerRange:
-        case TA_OptInput_IntegerList:
-            QV_ASSERT(TA_SetOptInputParamInteger(holder, i, values.values[i].intValue()) == TA_SUCCESS,
-                      QStringLiteral("Setting integer input data failed."));
-            break;
-        default: raise(ExceptionName::InvalidType, QStringLiteral("Invalid input option parameter type."));
+            case TA_OptInput_RealRange:
+            case TA_OptInput_RealList:
+                QV_ASSERT(TA_SetOptInputParamReal(holder, i, static_cast<double>(values.values[i].floatValue())) ==
+                              TA_SUCCESS,
+                          QStringLiteral("Setting real input data failed."));
+                break;
+            case TA_OptInput_IntegerRange:
+            case TA_OptInput_IntegerList:
+                QV_ASSERT(TA_SetOptInputParamInteger(holder, i, values.values[i].intValue()) == TA_SUCCESS,
+                          QStringLiteral("Setting integer input data failed."));
+                break;
+            default: raise(ExceptionName::InvalidType, QStringLiteral("Invalid input option parameter type."));
         }
     }
 }
@@ -308,9 +309,11 @@ int32_t TALibFunction::lookbackForRequiredDays(EvaluationDictionary& dictionary)
                                      ? subExpression(size_t(source.slot))
                                      : nullptr;
         Number value = source.fixed;
-        if (slot && slot->isConstant()) value = subExpression(size_t(source.slot))->numberValueForDictionary(dictionary);
+        if (slot && slot->isConstant())
+            value = subExpression(size_t(source.slot))->numberValueForDictionary(dictionary);
         // An option that may read prices never changes how many days the function reads.
-        else if (slot) value = Number::numberWithFloat(static_cast<float>(f.options[values.count]->defaultValue));
+        else if (slot)
+            value = Number::numberWithFloat(static_cast<float>(f.options[values.count]->defaultValue));
         values.values[values.count++] = value;
     }
     setInputOptions(holder, values);
@@ -341,13 +344,17 @@ TAData TALibFunction::TADataOfExpression(Expression& expression, int32_t dataTyp
                                          EvaluationDictionary& dictionary)
 {
     if (dataType != 0 && dataType != 1) raise(ExceptionName::InvalidType, QStringLiteral("Invalid type of TA data."));
-    if (dataType == 0) QV_ASSERT(expression.hasIntegerValue(), QStringLiteral("Expression does not have integer value."));
-    else QV_ASSERT(expression.hasFloatValue(), QStringLiteral("Expression does not have floating point value."));
+    if (dataType == 0)
+        QV_ASSERT(expression.hasIntegerValue(), QStringLiteral("Expression does not have integer value."));
+    else
+        QV_ASSERT(expression.hasFloatValue(), QStringLiteral("Expression does not have floating point value."));
     const SavedDayIndex saved(dictionary);
     const int64_t first = int64_t(saved.day()) + dayRange.location;
     TAData data;
-    if (dataType == 0) data = integerSeries(expression, dictionary, first, dayRange.length);
-    else data = realSeries(expression, dictionary, first, dayRange.length);
+    if (dataType == 0)
+        data = integerSeries(expression, dictionary, first, dayRange.length);
+    else
+        data = realSeries(expression, dictionary, first, dayRange.length);
     saved.restore(dictionary);
     return data;
 }
@@ -365,8 +372,8 @@ bool TALibFunction::subjectsCanBeCached() const
     return subjectsCacheable_ == 1;
 }
 
-void TALibFunction::setInputData(TA_ParamHolder* holder, EvaluationDictionary& dictionary, int64_t first,
-                                 int32_t count, Inputs& inputs)
+void TALibFunction::setInputData(TA_ParamHolder* holder, EvaluationDictionary& dictionary, int64_t first, int32_t count,
+                                 Inputs& inputs)
 {
     const FunctionInfo& f = functionInfo();
     const std::span<const int32_t> slots = subjectSlots();
@@ -408,29 +415,30 @@ void TALibFunction::setInputData(TA_ParamHolder* holder, EvaluationDictionary& d
         const TA_InputFlags flags[4] = {TA_IN_PRICE_OPEN, TA_IN_PRICE_HIGH, TA_IN_PRICE_LOW, TA_IN_PRICE_CLOSE};
         if (cached) {
             if (!priceColumns_ || priceColumns_->revision != set->revision()) priceColumns_ = priceColumnsOfSet(*set);
-            const std::vector<double>* columns[4] = {&priceColumns_->open, &priceColumns_->high,
-                                                     &priceColumns_->low, &priceColumns_->close};
+            const std::vector<double>* columns[4] = {&priceColumns_->open, &priceColumns_->high, &priceColumns_->low,
+                                                     &priceColumns_->close};
             for (int i = 0; i < 4; ++i) {
                 if (input.flags & flags[i]) fields[i] = columns[i]->data() + first;
             }
             if (input.flags & TA_IN_PRICE_VOLUME) volume = priceColumns_->volume.data() + first;
         } else {
-            Expression* accessors[4] = {&priceOfDay<OpenPrice>(), &priceOfDay<HighPrice>(),
-                                        &priceOfDay<LowPrice>(), &priceOfDay<ClosePrice>()};
+            Expression* accessors[4] = {&priceOfDay<OpenPrice>(), &priceOfDay<HighPrice>(), &priceOfDay<LowPrice>(),
+                                        &priceOfDay<ClosePrice>()};
             for (int i = 0; i < 4; ++i) {
                 if (!(input.flags & flags[i])) continue;
                 inputs.reals.push_back(realSeries(*accessors[i], dictionary, first, count));
                 fields[i] = inputs.reals.back().data();
             }
             if (input.flags & TA_IN_PRICE_VOLUME) {
-                inputs.volumes.push_back(seriesOverDays<TAVolume>(dictionary, first, count, [](EvaluationDictionary& d) {
-                    return volumeOfDay().volumeForDictionary(d);
-                }));
+                inputs.volumes.push_back(seriesOverDays<TAVolume>(
+                    dictionary, first, count,
+                    [](EvaluationDictionary& d) { return volumeOfDay().volumeForDictionary(d); }));
                 volume = inputs.volumes.back().data();
             }
             saved.restore(dictionary);
         }
-        QV_ASSERT(TA_SetInputParamPricePtr(holder, j, fields[0], fields[1], fields[2], fields[3], volume, nullptr) == TA_SUCCESS,
+        QV_ASSERT(TA_SetInputParamPricePtr(holder, j, fields[0], fields[1], fields[2], fields[3], volume, nullptr) ==
+                      TA_SUCCESS,
                   QStringLiteral("Setting input param failed."));
     }
     QV_ASSERT(k == slots.size(), QStringLiteral("Wrong number of subject expressions."));
@@ -557,8 +565,10 @@ TALibFunction::Result TALibFunction::historyValue(EvaluationDictionary& dictiona
             const size_t at = size_t(last - cache.first - lookback);
             Result result;
             result.isInteger = cache.isInteger;
-            if (cache.isInteger) result.integer = cache.integers[at];
-            else result.real = cache.reals[at];
+            if (cache.isInteger)
+                result.integer = cache.integers[at];
+            else
+                result.real = cache.reals[at];
             return result;
         }
     }
@@ -591,8 +601,10 @@ TALibFunction::Result TALibFunction::historyValue(EvaluationDictionary& dictiona
     QV_ASSERT(begin == lookback, QStringLiteral("Begin index did not equal start index."));
     Result result;
     result.isInteger = f.outputs[k]->type == TA_Output_Integer;
-    if (result.isInteger) result.integer = buffers.integers[k][size_t(elements - 1)];
-    else result.real = buffers.reals[k][size_t(elements - 1)];
+    if (result.isInteger)
+        result.integer = buffers.integers[k][size_t(elements - 1)];
+    else
+        result.real = buffers.reals[k][size_t(elements - 1)];
     return result;
 }
 

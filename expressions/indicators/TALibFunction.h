@@ -27,6 +27,10 @@ struct TAOptionSource {
 inline constexpr int32_t SubjectInFirstSlot[] = {0};
 inline constexpr TAOptionSource OptionFromFirstSlot[] = {TAOptionSource::fromSlot(0)};
 inline constexpr TAOptionSource OptionFromSecondSlot[] = {TAOptionSource::fromSlot(1)};
+// A period from the second slot and a deviation multiplier of 1, for the variance and the
+// standard deviation.
+inline constexpr TAOptionSource PeriodAndUnitDeviation[] = {TAOptionSource::fromSlot(1),
+                                                            TAOptionSource::fixedValue(Number::numberWithFloat(1.0f))};
 // The moving-average type option of the library that names the simple moving average.
 inline constexpr Number SimpleMovingAverageType = Number::numberWithInt(0);
 
@@ -133,10 +137,10 @@ private:
     int32_t lookbackForRequiredDays(EvaluationDictionary& dictionary);
     Result evaluate(EvaluationDictionary& dictionary);
     Result windowValue(EvaluationDictionary& dictionary, TA_ParamHolder* holder, int64_t first, int32_t lookback);
-    Result historyValue(EvaluationDictionary& dictionary, TA_ParamHolder* holder, int64_t last,
-                        int32_t lookback, const TAOptionValues& options);
-    void setInputData(TA_ParamHolder* holder, EvaluationDictionary& dictionary, int64_t first,
-                      int32_t count, Inputs& inputs);
+    Result historyValue(EvaluationDictionary& dictionary, TA_ParamHolder* holder, int64_t last, int32_t lookback,
+                        const TAOptionValues& options);
+    void setInputData(TA_ParamHolder* holder, EvaluationDictionary& dictionary, int64_t first, int32_t count,
+                      Inputs& inputs);
     int64_t firstHistoryDay();
     bool subjectsCanBeCached() const;
     void dropCaches();

@@ -9,7 +9,9 @@ QV_DEFINE_EXPRESSION_KIND(TALibMovingAverage);
 
 const ParameterDescriptions& TALibMovingAverage::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectPeriodSlots(QStringLiteral("Expression for which the moving average will be generated."), 2, QStringLiteral("Day index for which the moving average is generated."));
+    static const ParameterDescriptions slots =
+        subjectPeriodSlots(QStringLiteral("Expression for which the moving average will be generated."), 2,
+                           QStringLiteral("Day index for which the moving average is generated."));
     return slots;
 }
 

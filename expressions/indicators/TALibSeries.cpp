@@ -62,8 +62,8 @@ void SubjectSeries::evaluateDay(Expression& subject, EvaluationDictionary& dicti
     values_[size_t(day)] = static_cast<double>(subject.floatValueForDictionary(dictionary));
 }
 
-const double* SubjectSeries::valuesOnDays(Expression& subject, EvaluationDictionary& dictionary,
-                                          int64_t first, int64_t count)
+const double* SubjectSeries::valuesOnDays(Expression& subject, EvaluationDictionary& dictionary, int64_t first,
+                                          int64_t count)
 {
     takeSet(*dictionary.priceDataSet());
     const int64_t end = first + count;

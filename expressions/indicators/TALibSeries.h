@@ -25,8 +25,10 @@ using TAVolume = TAVolumeParameterOf<decltype(&TA_SetInputParamPricePtr)>::type;
 // A bar's share count as a volume element: exact for doubles, saturating for 32-bit integers.
 constexpr TAVolume taVolume(uint32_t count)
 {
-    if constexpr (std::is_floating_point_v<TAVolume>) return static_cast<TAVolume>(count);
-    else return count > uint32_t(INT32_MAX) ? TAVolume(INT32_MAX) : static_cast<TAVolume>(count);
+    if constexpr (std::is_floating_point_v<TAVolume>)
+        return static_cast<TAVolume>(count);
+    else
+        return count > uint32_t(INT32_MAX) ? TAVolume(INT32_MAX) : static_cast<TAVolume>(count);
 }
 
 // Sets the dictionary's day index to an absolute day; a day that no day index can name raises
@@ -37,12 +39,16 @@ void setEvaluatedDay(EvaluationDictionary& dictionary, int64_t day);
 class SavedDayIndex {
 public:
     explicit SavedDayIndex(const EvaluationDictionary& dictionary)
-        : had_(dictionary.hasDayIndex()), day_(dictionary.dayIndex()) {}
+        : had_(dictionary.hasDayIndex()), day_(dictionary.dayIndex())
+    {
+    }
     int32_t day() const { return day_; }
     void restore(EvaluationDictionary& dictionary) const
     {
-        if (had_) dictionary.setDayIndex(day_);
-        else dictionary.removeDayIndex();
+        if (had_)
+            dictionary.setDayIndex(day_);
+        else
+            dictionary.removeDayIndex();
     }
 
 private:
@@ -70,8 +76,7 @@ public:
     // The values on the days first .. first + count - 1, all inside the set, evaluating the days not
     // known yet oldest first with the dictionary (whose day index is left at the last day
     // evaluated). A failure of the subject passes on unchanged.
-    const double* valuesOnDays(Expression& subject, EvaluationDictionary& dictionary, int64_t first,
-                               int64_t count);
+    const double* valuesOnDays(Expression& subject, EvaluationDictionary& dictionary, int64_t first, int64_t count);
     // The end of the run of days from first on (at most to the set's end) on which the subject
     // evaluates without failing.
     int64_t endOfRunFrom(Expression& subject, EvaluationDictionary& dictionary, int64_t first);

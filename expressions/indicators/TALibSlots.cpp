@@ -73,8 +73,7 @@ ParameterDescriptions subjectPeriodSlots(const QString& subjectDescription, int3
                                          const QString& dayIndexDescription)
 {
     return {subjectParameter(SubjectExpression, subjectDescription),
-            periodParameter(RangeOfDays, lowestPeriod, RangeOfDaysDescription),
-            dayIndexParameter(dayIndexDescription)};
+            periodParameter(RangeOfDays, lowestPeriod, RangeOfDaysDescription), dayIndexParameter(dayIndexDescription)};
 }
 
 ParameterDescriptions fastAndSlowPeriodParameters()
@@ -87,8 +86,8 @@ ParameterDescriptions fastAndSlowPeriodParameters()
 
 ParameterRelationship atLeastRelationship(int32_t laterSlot, int32_t earlierSlot)
 {
-    return ParameterRelationship::parameterRelationshipWithParameterIndexes(
-        {laterSlot, earlierSlot}, GreaterOrEqualRelationship::relationship());
+    return ParameterRelationship::parameterRelationshipWithParameterIndexes({laterSlot, earlierSlot},
+                                                                            GreaterOrEqualRelationship::relationship());
 }
 
 }  // namespace qv::expr

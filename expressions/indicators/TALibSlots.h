@@ -19,8 +19,7 @@ ParameterDescription floatParameter(const QString& name, float lowest, float hig
 // The largest float the library accepts as a real option (TA_REAL_MAX); beyond it the library
 // refuses the call, so slots that would admit more stop here and validation reports the value.
 float largestRealOption();
-ParameterDescription dayIndexParameter(const QString& description,
-                                       const QString& name = QStringLiteral("Day index"));
+ParameterDescription dayIndexParameter(const QString& description, const QString& name = QStringLiteral("Day index"));
 
 // "Day index" alone.
 ParameterDescriptions dayIndexSlots(const QString& dayIndexDescription);

@@ -20,8 +20,9 @@ DescriptionRecord TRIXOscillator::userDescriptionDictionary()
 
 const ParameterDescriptions& TRIXOscillator::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectPeriodSlots(QStringLiteral("Expression for which the indicator is calculated."), 2,
-                                                             QStringLiteral("Day index for which the function is generated."));
+    static const ParameterDescriptions slots =
+        subjectPeriodSlots(QStringLiteral("Expression for which the indicator is calculated."), 2,
+                           QStringLiteral("Day index for which the function is generated."));
     return slots;
 }
 

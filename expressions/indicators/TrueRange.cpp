@@ -20,7 +20,8 @@ DescriptionRecord TrueRange::userDescriptionDictionary()
 
 const ParameterDescriptions& TrueRange::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = dayIndexSlots(QStringLiteral("Day index for which the True Range is generated."));
+    static const ParameterDescriptions slots =
+        dayIndexSlots(QStringLiteral("Day index for which the True Range is generated."));
     return slots;
 }
 

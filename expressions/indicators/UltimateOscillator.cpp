@@ -23,10 +23,12 @@ const ParameterDescriptions& UltimateOscillator::parameterDescriptions()
     static const ParameterDescriptions slots{
         periodParameter(QStringLiteral("First Time Period"), 1,
                         QStringLiteral("The period of the first oscillator, which is the shortest.")),
-        periodParameter(QStringLiteral("Second Time Period"), 1, QStringLiteral("The period of the second oscillator.")),
+        periodParameter(QStringLiteral("Second Time Period"), 1,
+                        QStringLiteral("The period of the second oscillator.")),
         periodParameter(QStringLiteral("Third Time Period"), 1,
                         QStringLiteral("The period of the third oscillator, which is the longest.")),
-        dayIndexParameter(QStringLiteral("Day index for which the expression is generated."), QStringLiteral("Day Index")),
+        dayIndexParameter(QStringLiteral("Day index for which the expression is generated."),
+                          QStringLiteral("Day Index")),
     };
     return slots;
 }
@@ -39,9 +41,8 @@ const ParameterRelationships& UltimateOscillator::parameterRelationships()
 
 std::span<const TAOptionSource> UltimateOscillator::optionSources() const
 {
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(0),
-                                                  TAOptionSource::fromSlot(1),
-                                                  TAOptionSource::fromSlot(2)};
+    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(0), TAOptionSource::fromSlot(1),
+                                                 TAOptionSource::fromSlot(2)};
     return options;
 }
 

@@ -19,16 +19,10 @@ DescriptionRecord Variance::userDescriptionDictionary()
 
 const ParameterDescriptions& Variance::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = subjectPeriodSlots(QStringLiteral("Expression for which the variance will be generated."), 2,
-                                                             QStringLiteral("Day index for which the expression is generated."));
+    static const ParameterDescriptions slots =
+        subjectPeriodSlots(QStringLiteral("Expression for which the variance will be generated."), 2,
+                           QStringLiteral("Day index for which the expression is generated."));
     return slots;
-}
-
-std::span<const TAOptionSource> Variance::optionSources() const
-{
-    static constexpr TAOptionSource options[] = {TAOptionSource::fromSlot(1),
-                                                  TAOptionSource::fixedValue(Number::numberWithFloat(1.0f))};
-    return options;
 }
 
 }  // namespace qv::expr

@@ -13,7 +13,7 @@ class Variance final : public TALibFunction {
     static const ParameterDescriptions& parameterDescriptions();
     const char* TALibFunctionName() const override { return "VAR"; }
     std::span<const int32_t> subjectSlots() const override { return SubjectInFirstSlot; }
-    std::span<const TAOptionSource> optionSources() const override;
+    std::span<const TAOptionSource> optionSources() const override { return PeriodAndUnitDeviation; }
 };
 
 }  // namespace qv::expr

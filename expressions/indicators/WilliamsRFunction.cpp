@@ -19,7 +19,8 @@ DescriptionRecord WilliamsRFunction::userDescriptionDictionary()
 
 const ParameterDescriptions& WilliamsRFunction::parameterDescriptions()
 {
-    static const ParameterDescriptions slots = periodSlots(2, QStringLiteral("Day index for which the function is generated."));
+    static const ParameterDescriptions slots =
+        periodSlots(2, QStringLiteral("Day index for which the function is generated."));
     return slots;
 }
 

@@ -17,7 +17,10 @@ using namespace qv::test;
 
 namespace {
 
-uint32_t bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t bits(float f)
+{
+    return std::bit_cast<uint32_t>(f);
+}
 
 // The days a caller may evaluate the tree on.
 std::pair<int32_t, int32_t> evaluatedDays(Expression& e, const marketdata::PriceDataSet& set)
@@ -33,13 +36,16 @@ void expectSameOnEveryDay(const QString& derived, const QString& tree, const mar
     ExpressionPtr a = parseChecked(derived), b = parseChecked(tree);
     ASSERT_TRUE(a && b);
     EvaluationDictionary none;
-    EXPECT_EQ(a->firstDayOfRequiredDataForDictionary(none), b->firstDayOfRequiredDataForDictionary(none)) << derived.toStdString();
-    EXPECT_EQ(a->lastDayOfRequiredDataForDictionary(none), b->lastDayOfRequiredDataForDictionary(none)) << derived.toStdString();
+    EXPECT_EQ(a->firstDayOfRequiredDataForDictionary(none), b->firstDayOfRequiredDataForDictionary(none))
+        << derived.toStdString();
+    EXPECT_EQ(a->lastDayOfRequiredDataForDictionary(none), b->lastDayOfRequiredDataForDictionary(none))
+        << derived.toStdString();
     const auto [first, last] = evaluatedDays(*a, set);
     ASSERT_LT(first, last) << derived.toStdString();
     for (int32_t d = first; d <= last; ++d) {
         EvaluationDictionary da(&set, d), db(&set, d);
-        ASSERT_EQ(bits(a->floatValueForDictionary(da)), bits(b->floatValueForDictionary(db))) << derived.toStdString() << " day " << d;
+        ASSERT_EQ(bits(a->floatValueForDictionary(da)), bits(b->floatValueForDictionary(db)))
+            << derived.toStdString() << " day " << d;
     }
 }
 
@@ -59,8 +65,10 @@ TEST(MovingAverageConvergeDiverge, IsTheShortAverageLessTheLongOneBitForBit)
     const marketdata::PriceDataSet set = randomBars(300, 21);
     expectSameOnEveryDay("MACD(Close(0), 26, 12, 0)", "Sub(EMA(Close(0), 12, 0), EMA(Close(0), 26, 0))", set);
     expectSameOnEveryDay("macd(Volume(-1), 9, 3, -2)", "Sub(EMA(Volume(-1), 3, -2), EMA(Volume(-1), 9, -2))", set);
-    expectSameOnEveryDay("MACD(Div(High(0), Low(0)), 10, 10, 0)", "Sub(EMA(Div(High(0), Low(0)), 10, 0), EMA(Div(High(0), Low(0)), 10, 0))", set);
-    expectSameOnEveryDay("RSI(MACD(Close(0), 26, 12, 0), 14, 0)", "RSI(Sub(EMA(Close(0), 12, 0), EMA(Close(0), 26, 0)), 14, 0)", set);
+    expectSameOnEveryDay("MACD(Div(High(0), Low(0)), 10, 10, 0)",
+                         "Sub(EMA(Div(High(0), Low(0)), 10, 0), EMA(Div(High(0), Low(0)), 10, 0))", set);
+    expectSameOnEveryDay("RSI(MACD(Close(0), 26, 12, 0), 14, 0)",
+                         "RSI(Sub(EMA(Close(0), 12, 0), EMA(Close(0), 26, 0)), 14, 0)", set);
 }
 
 TEST(MovingAverageConvergeDiverge, ValidatesItsOwnArguments)
@@ -71,12 +79,13 @@ TEST(MovingAverageConvergeDiverge, ValidatesItsOwnArguments)
     // The long period shorter than the short one.
     const FailureRow relationship = firstValueRow("MACD(Close(0), 12, 26, 0)", set);
     EXPECT_EQ(relationship.className, QStringLiteral("MovingAverageConvergeDiverge"));
-    EXPECT_TRUE(relationship.reason.startsWith(
-        QStringLiteral("Subexpressions in an expression of type 'Moving Average Convergence/Divergence' are invalid.")));
+    EXPECT_TRUE(relationship.reason.startsWith(QStringLiteral(
+        "Subexpressions in an expression of type 'Moving Average Convergence/Divergence' are invalid.")));
     // A period the exponential average cannot compute.
-    EXPECT_EQ(firstValueRow("MACD(Close(0), 26, 1, 0)", set).reason,
-              QStringLiteral("Subexpression number 3 in an expression of type 'Moving Average Convergence/Divergence' is "
-                             "invalid. The subexpression's value is not valid."));
+    EXPECT_EQ(
+        firstValueRow("MACD(Close(0), 26, 1, 0)", set).reason,
+        QStringLiteral("Subexpression number 3 in an expression of type 'Moving Average Convergence/Divergence' is "
+                       "invalid. The subexpression's value is not valid."));
     Table failures = Table::failureTable();
     ExpressionPtr notConstant = parse(QStringLiteral("MACD(Close(0), ATR(14, 0), 12, 0)"));
     EXPECT_FALSE(notConstant->validateExpressionTreeTypesWithFailureTable(failures));
@@ -99,14 +108,17 @@ TEST(MovingAverageConvergeDiverge, AnswersAsItsTree)
 TEST(MovingAverageConvergeDiverge, BuildsItsTreeAgainAfterTheArgumentsChange)
 {
     const marketdata::PriceDataSet set = randomBars(200, 23);
-    auto macd = std::dynamic_pointer_cast<MovingAverageConvergeDiverge>(parseChecked(QStringLiteral("MACD(Close(0), 26, 12, 0)")));
+    auto macd = std::dynamic_pointer_cast<MovingAverageConvergeDiverge>(
+        parseChecked(QStringLiteral("MACD(Close(0), 26, 12, 0)")));
     ASSERT_TRUE(macd);
     EvaluationDictionary day(&set, 150);
     const float before = macd->floatValueForDictionary(day);
-    macd->changeSubExpressions({parse("Open(0)"), Literal::literalWithInt(10), Literal::literalWithInt(5), Literal::literalWithInt(-1)});
+    macd->changeSubExpressions(
+        {parse("Open(0)"), Literal::literalWithInt(10), Literal::literalWithInt(5), Literal::literalWithInt(-1)});
     EvaluationDictionary other(&set, 150);
     EXPECT_EQ(bits(macd->floatValueForDictionary(day)),
-              bits(parseChecked(QStringLiteral("Sub(EMA(Open(0), 5, -1), EMA(Open(0), 10, -1))"))->floatValueForDictionary(other)));
+              bits(parseChecked(QStringLiteral("Sub(EMA(Open(0), 5, -1), EMA(Open(0), 10, -1))"))
+                       ->floatValueForDictionary(other)));
     EXPECT_NE(macd->floatValueForDictionary(day), before);
     EvaluationDictionary none;
     EXPECT_EQ(macd->lastDayOfRequiredDataForDictionary(none), -1);

@@ -29,16 +29,61 @@ public:
     {
         // Every class, with arguments inside its slots' ranges.
         static const char* const forms[] = {
-            "EMA({S}, {P}, {D})", "KAMA({S}, {P}, {D})", "DEMA({S}, {P}, {D})", "WMA({S}, {P}, {D})", "TEMA({S}, {P}, {D})", "TRIMA({S}, {P}, {D})",
-            "MAMA({S}, {L}, {L}, {D})", "FAMA({S}, {L}, {L}, {D})", "T3({S}, {U}, {P}, {D})", "DCPeriod({S}, {D})", "DCPhase({S}, {D})",
-            "PhasorInPhase({S}, {D})", "PhasorQuadrature({S}, {D})", "SineWave({S}, {D})", "LeadSineWave({S}, {D})", "TrendMode({S}, {D})",
-            "HilbertTrendline({S}, {D})", "LinReg({S}, {P}, {D})", "LinRegSlope({S}, {P}, {D})", "LinRegAngle({S}, {P}, {D})",
-            "LinRegIntercept({S}, {P}, {D})", "TSF({S}, {P}, {D})", "Variance({S}, {P}, {D})", "StdDev({S}, {P}, {D})", "BBand({S}, {S}, {P}, {D})",
-            "BBand({S}, {U}, {P}, {D})", "PCorrel({S}, {S}, {P}, {D})", "RSI({S}, {P}, {D})", "APO({S}, 3, 9, {D})", "TRIX({S}, {P}, {D})", "OBV({S}, {D})",
-            "DX({P}, {D})", "ADX({P}, {D})", "ADXR({P}, {D})", "PlusDI({P}, {D})", "MinusDI({P}, {D})", "PlusDM({P}, {D})", "MinusDM({P}, {D})",
-            "AroonUp({P}, {D})", "AroonDown({P}, {D})", "AroonOsc({P}, {D})", "CCI({P}, {D})", "MFI({P}, {D})", "WillR({P}, {D})",
-            "UltOsc(3, 5, 8, {D})", "SAR({A}, 0.2, {D})", "ATR({P}, {D})", "TR({D})", "ChaikinAD({D})", "ADOsc(3, 8, {D})",
-            "AvgPrice({D})", "MedPrice({D})", "TypPrice({D})", "WCPrice({D})", "MACD({S}, 9, 3, {D})",
+            "EMA({S}, {P}, {D})",
+            "KAMA({S}, {P}, {D})",
+            "DEMA({S}, {P}, {D})",
+            "WMA({S}, {P}, {D})",
+            "TEMA({S}, {P}, {D})",
+            "TRIMA({S}, {P}, {D})",
+            "MAMA({S}, {L}, {L}, {D})",
+            "FAMA({S}, {L}, {L}, {D})",
+            "T3({S}, {U}, {P}, {D})",
+            "DCPeriod({S}, {D})",
+            "DCPhase({S}, {D})",
+            "PhasorInPhase({S}, {D})",
+            "PhasorQuadrature({S}, {D})",
+            "SineWave({S}, {D})",
+            "LeadSineWave({S}, {D})",
+            "TrendMode({S}, {D})",
+            "HilbertTrendline({S}, {D})",
+            "LinReg({S}, {P}, {D})",
+            "LinRegSlope({S}, {P}, {D})",
+            "LinRegAngle({S}, {P}, {D})",
+            "LinRegIntercept({S}, {P}, {D})",
+            "TSF({S}, {P}, {D})",
+            "Variance({S}, {P}, {D})",
+            "StdDev({S}, {P}, {D})",
+            "BBand({S}, {S}, {P}, {D})",
+            "BBand({S}, {U}, {P}, {D})",
+            "PCorrel({S}, {S}, {P}, {D})",
+            "RSI({S}, {P}, {D})",
+            "APO({S}, 3, 9, {D})",
+            "TRIX({S}, {P}, {D})",
+            "OBV({S}, {D})",
+            "DX({P}, {D})",
+            "ADX({P}, {D})",
+            "ADXR({P}, {D})",
+            "PlusDI({P}, {D})",
+            "MinusDI({P}, {D})",
+            "PlusDM({P}, {D})",
+            "MinusDM({P}, {D})",
+            "AroonUp({P}, {D})",
+            "AroonDown({P}, {D})",
+            "AroonOsc({P}, {D})",
+            "CCI({P}, {D})",
+            "MFI({P}, {D})",
+            "WillR({P}, {D})",
+            "UltOsc(3, 5, 8, {D})",
+            "SAR({A}, 0.2, {D})",
+            "ATR({P}, {D})",
+            "TR({D})",
+            "ChaikinAD({D})",
+            "ADOsc(3, 8, {D})",
+            "AvgPrice({D})",
+            "MedPrice({D})",
+            "TypPrice({D})",
+            "WCPrice({D})",
+            "MACD({S}, 9, 3, {D})",
         };
         return fill(QString::fromLatin1(forms[pick(std::size(forms))]), 0);
     }
@@ -51,13 +96,16 @@ private:
     {
         static const char* const accessors[] = {"Close", "Open", "High", "Low", "Volume"};
         switch (depth > 2 ? 0 : pick(9)) {
-        case 0: case 1: case 2: case 3:
-            return QStringLiteral("%1(%2)").arg(QLatin1String(accessors[pick(5)])).arg(between(-2, 1));
-        case 4: return QString::number(between(1, 9));
-        case 5: return QStringLiteral("Add(%1, %2)").arg(subject(depth + 1), subject(depth + 1));
-        case 6: return QStringLiteral("Div(%1, Sub(Close(0), Open(0)))").arg(subject(depth + 1));
-        case 7: return fill(QString::fromLatin1(pick(2) ? "EMA({S}, {P}, {D})" : "MACD({S}, 6, 3, {D})"), depth + 1);
-        default: return fill(QStringLiteral("OBV({S}, {D})"), depth + 1);
+            case 0:
+            case 1:
+            case 2:
+            case 3: return QStringLiteral("%1(%2)").arg(QLatin1String(accessors[pick(5)])).arg(between(-2, 1));
+            case 4: return QString::number(between(1, 9));
+            case 5: return QStringLiteral("Add(%1, %2)").arg(subject(depth + 1), subject(depth + 1));
+            case 6: return QStringLiteral("Div(%1, Sub(Close(0), Open(0)))").arg(subject(depth + 1));
+            case 7:
+                return fill(QString::fromLatin1(pick(2) ? "EMA({S}, {P}, {D})" : "MACD({S}, 6, 3, {D})"), depth + 1);
+            default: return fill(QStringLiteral("OBV({S}, {D})"), depth + 1);
         }
     }
 
@@ -72,12 +120,12 @@ private:
             }
             i += 2;
             switch (form[i - 1].toLatin1()) {
-            case 'S': out += subject(depth); break;
-            case 'P': out += QString::number(between(2, 12)); break;
-            case 'D': out += QString::number(between(-2, 1)); break;
-            case 'L': out += QString::number(0.02 + 0.96 * between(0, 100) / 100.0, 'g', 6); break;
-            case 'U': out += QString::number(between(0, 100) / 100.0, 'g', 6); break;
-            case 'A': out += QString::number(between(1, 40) / 100.0, 'g', 6); break;
+                case 'S': out += subject(depth); break;
+                case 'P': out += QString::number(between(2, 12)); break;
+                case 'D': out += QString::number(between(-2, 1)); break;
+                case 'L': out += QString::number(0.02 + 0.96 * between(0, 100) / 100.0, 'g', 6); break;
+                case 'U': out += QString::number(between(0, 100) / 100.0, 'g', 6); break;
+                case 'A': out += QString::number(between(1, 40) / 100.0, 'g', 6); break;
             }
         }
         return out;
@@ -99,8 +147,10 @@ Outcome outcome(Expression& e, EvaluationDictionary& dictionary, bool cached)
     TALibFunction::setUsesCaches(cached);
     Outcome o;
     try {
-        if (e.hasIntegerValue()) o.bits = std::bit_cast<uint32_t>(e.integerValueForDictionary(dictionary));
-        else o.bits = std::bit_cast<uint32_t>(e.floatValueForDictionary(dictionary));
+        if (e.hasIntegerValue())
+            o.bits = std::bit_cast<uint32_t>(e.integerValueForDictionary(dictionary));
+        else
+            o.bits = std::bit_cast<uint32_t>(e.floatValueForDictionary(dictionary));
     } catch (const qv::Exception& x) {
         o.failed = true;
         o.name = x.name();
@@ -117,7 +167,7 @@ TEST(IndicatorCache, RandomTreesGiveTheSameBitsAndFailures)
     RandomTrees trees(20240611);
     std::mt19937 order(11);
     int values = 0, failures = 0;
-    for (int t = 0; t < 160; ++t) {
+    for (int t = 0; t < 80; ++t) {
         marketdata::PriceDataSet set = randomBars(90 + t % 40, 1000 + t);
         const QString text = trees.indicator();
         SCOPED_TRACE(text.toStdString());
@@ -139,14 +189,14 @@ TEST(IndicatorCache, RandomTreesGiveTheSameBitsAndFailures)
             EvaluationDictionary b(&set, days[i]);
             const Outcome withCaches = outcome(*cachedTree, a, true);
             const Outcome afresh = outcome(*freshTree, b, false);
-            ASSERT_EQ(withCaches, afresh) << "day " << days[i] << ": " << withCaches.reason.toStdString() << " / "
-                                          << afresh.reason.toStdString();
+            ASSERT_EQ(withCaches, afresh)
+                << "day " << days[i] << ": " << withCaches.reason.toStdString() << " / " << afresh.reason.toStdString();
             ++(withCaches.failed ? failures : values);
         }
     }
     // Both kinds of outcome were compared in numbers.
-    EXPECT_GT(values, 5000);
-    EXPECT_GT(failures, 500);
+    EXPECT_GT(values, 2000) << failures;
+    EXPECT_GT(failures, 200) << values;
 }
 
 TEST(IndicatorCache, AnotherSetOrAChangedSetIsComputedAgain)

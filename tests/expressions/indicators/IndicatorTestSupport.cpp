@@ -37,7 +37,9 @@ const marketdata::PriceDataSet& vectorBars()
 {
     static const marketdata::PriceDataSet set = [] {
         const QJsonObject prices = vectorFile(QStringLiteral("AVGPRICE"))[QStringLiteral("inputData")].toObject();
-        const QJsonArray volumes = vectorFile(QStringLiteral("AD"))[QStringLiteral("inputData")].toObject()[QStringLiteral("volume")].toArray();
+        const QJsonArray volumes = vectorFile(QStringLiteral("AD"))[QStringLiteral("inputData")]
+                                       .toObject()[QStringLiteral("volume")]
+                                       .toArray();
         const auto field = [&](const char* name, qsizetype i) {
             return static_cast<float>(prices[QLatin1String(name)].toArray()[i].toDouble());
         };

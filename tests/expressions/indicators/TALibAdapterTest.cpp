@@ -23,8 +23,14 @@ using namespace qv::test;
 
 namespace {
 
-ExpressionPtr close0() { return std::make_shared<ClosePrice>(SubExpressions{Literal::literalWithInt(0)}); }
-ExpressionPtr integer(int32_t v) { return Literal::literalWithInt(v); }
+ExpressionPtr close0()
+{
+    return std::make_shared<ClosePrice>(SubExpressions{Literal::literalWithInt(0)});
+}
+ExpressionPtr integer(int32_t v)
+{
+    return Literal::literalWithInt(v);
+}
 
 // Indicators built in code, as no parsed text can make them: each gets one thing wrong.
 class UnknownFunction final : public TALibFunction {
@@ -100,11 +106,11 @@ TEST(TALibAdapter, RequiredDaysAreTheWindowOfTheDayIndex)
         int32_t first, last;
     };
     const Case cases[] = {
-        {"EMA(Close(0), 10, 0)", -29, 0},          // lookback 9 + 20 unstable days
-        {"RSI(Close(0), 14, -1)", -35, -1},        // the window ends on the day before
-        {"EMA(Close(-3), 10, 2)", -30, -1},        // the subject's own offset shifts both ends
+        {"EMA(Close(0), 10, 0)", -29, 0},    // lookback 9 + 20 unstable days
+        {"RSI(Close(0), 14, -1)", -35, -1},  // the window ends on the day before
+        {"EMA(Close(-3), 10, 2)", -30, -1},  // the subject's own offset shifts both ends
         {"PCorrel(Close(0), Close(5), 10, 0)", -9, 5},
-        {"WMA(5, 10, 0)", -9, 0},                  // a constant subject still needs its window
+        {"WMA(5, 10, 0)", -9, 0},  // a constant subject still needs its window
         {"AvgPrice(-1)", -1, -1},
         {"TR(0)", -1, 0},
         {"OBV(Close(0), 0)", 0, 0},
@@ -131,8 +137,9 @@ TEST(TALibAdapter, DayIndexArgumentShiftsTheWindow)
     for (int day = 60; day < 200; day += 17) {
         EXPECT_EQ(value("RSI(Close(0), 14, -1)", set, day), value("RSI(Close(0), 14, 0)", set, day - 1)) << day;
         EXPECT_EQ(value("AvgPrice(-1)", set, day),
-                  float((double(set.entries()[day - 1].open) + set.entries()[day - 1].high + set.entries()[day - 1].low +
-                         set.entries()[day - 1].close) / 4))
+                  float((double(set.entries()[day - 1].open) + set.entries()[day - 1].high +
+                         set.entries()[day - 1].low + set.entries()[day - 1].close) /
+                        4))
             << day;
     }
 }
@@ -220,20 +227,35 @@ TEST(TALibAdapter, FailuresAreNamedAndLeaveNoUndefinedBehaviour)
     EvaluationDictionary day(&set, 60);
     for (const bool cached : {true, false}) {
         TALibFunction::setUsesCaches(cached);
-        expectInconsistency([&] { UnknownFunction({close0(), integer(0)}).floatValueForDictionary(day); },
-                            QStringLiteral("TA_GetFuncHandle failed."));
-        expectInconsistency([&] { MissingOption({close0(), integer(10), integer(0)}).floatValueForDictionary(day); },
-                            QStringLiteral("Wrong number of input options."));
-        expectInconsistency([&] { MissingSubject({close0(), integer(10), integer(0)}).floatValueForDictionary(day); },
-                            QStringLiteral("Wrong number of subject expressions."));
-        expectInconsistency([&] { MissingOutput({close0(), integer(10), integer(0)}).floatValueForDictionary(day); },
-                            QStringLiteral("Output index is invalid."));
+        expectInconsistency(
+            [&] {
+                UnknownFunction({close0(), integer(0)}).floatValueForDictionary(day);
+            },
+            QStringLiteral("TA_GetFuncHandle failed."));
+        expectInconsistency(
+            [&] {
+                MissingOption({close0(), integer(10), integer(0)}).floatValueForDictionary(day);
+            },
+            QStringLiteral("Wrong number of input options."));
+        expectInconsistency(
+            [&] {
+                MissingSubject({close0(), integer(10), integer(0)}).floatValueForDictionary(day);
+            },
+            QStringLiteral("Wrong number of subject expressions."));
+        expectInconsistency(
+            [&] {
+                MissingOutput({close0(), integer(10), integer(0)}).floatValueForDictionary(day);
+            },
+            QStringLiteral("Output index is invalid."));
         // A period the library refuses, in a tree built without validation.
         expectInconsistency(
-            [&] { ExponentialMovingAverage({close0(), integer(1), integer(0)}).floatValueForDictionary(day); },
+            [&] {
+                ExponentialMovingAverage({close0(), integer(1), integer(0)}).floatValueForDictionary(day);
+            },
             QStringLiteral("TA-Lib refused the input options."));
         EvaluationDictionary none;
-        EXPECT_EQ(ExponentialMovingAverage({close0(), integer(1), integer(0)}).firstDayOfRequiredDataForDictionary(none), 0);
+        EXPECT_EQ(
+            ExponentialMovingAverage({close0(), integer(1), integer(0)}).firstDayOfRequiredDataForDictionary(none), 0);
         // A window that begins before the first day.
         EvaluationDictionary early(&set, 5);
         expectRaises([&] { parseChecked(QStringLiteral("EMA(Close(0), 10, 0)"))->floatValueForDictionary(early); },
@@ -284,7 +306,8 @@ TEST(TALibAdapter, VolumesReachTheLibraryExactly)
     marketdata::PriceDataSet set;
     const uint32_t volumes[] = {16777217u, 16777219u, 3000000000u, 5u};
     for (int d = 0; d < 4; ++d)
-        set.addDataEntry(marketdata::PriceDataEntry(midnight(2020, 1, 2 + d), 10.0f + d, 11.0f + d, 9.0f + d, 10.5f + d, volumes[d]));
+        set.addDataEntry(marketdata::PriceDataEntry(midnight(2020, 1, 2 + d), 10.0f + d, 11.0f + d, 9.0f + d, 10.5f + d,
+                                                    volumes[d]));
     for (const bool cached : {true, false}) {
         TALibFunction::setUsesCaches(cached);
         ExpressionPtr obv = parseChecked(QStringLiteral("OBV(Close(0), 0)"));
@@ -326,13 +349,14 @@ TEST(TALibAdapter, IntegerOutputsAndMultipleOutputs)
         EXPECT_TRUE(m == 0 || m == 1);
         EXPECT_EQ(mode->floatValueForDictionary(d), float(m));
         // The two Aroon lines are the two outputs of one call; the oscillator is their difference.
-        EXPECT_FLOAT_EQ(value("AroonOsc(14, 0)", set, day), value("AroonUp(14, 0)", set, day) - value("AroonDown(14, 0)", set, day));
+        EXPECT_FLOAT_EQ(value("AroonOsc(14, 0)", set, day),
+                        value("AroonUp(14, 0)", set, day) - value("AroonDown(14, 0)", set, day));
         EXPECT_NE(value("MAMA(Close(0), 0.5, 0.05, 0)", set, day), value("FAMA(Close(0), 0.5, 0.05, 0)", set, day));
         // Bands at plus and minus the same deviation lie symmetric around their middle.
         const float upper = value("BBand(Close(0), 2, 20, 0)", set, day);
         const float lower = value("BBand(Close(0), -2, 20, 0)", set, day);
-        EXPECT_NEAR(upper - value("BBand(Close(0), 0, 20, 0)", set, day), value("BBand(Close(0), 0, 20, 0)", set, day) - lower,
-                    1e-3);
+        EXPECT_NEAR(upper - value("BBand(Close(0), 0, 20, 0)", set, day),
+                    value("BBand(Close(0), 0, 20, 0)", set, day) - lower, 1e-3);
         EXPECT_NEAR(upper - lower, 4 * value("StdDev(Close(0), 20, 0)", set, day), 1e-3);
     }
 }
