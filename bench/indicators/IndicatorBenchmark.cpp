@@ -2,7 +2,7 @@
 // a rule, beside the bare TA call over the same windows. A pass starts from a freshly parsed tree,
 // so whatever the indicator computes once per price data set is paid inside the pass.
 //
-// The table at the end gives, per indicator, the median time per day of the evaluation and of
+// The table at the end gives, per indicator, the time per day of the evaluation and of
 // the bare call, and their difference: the adapter's own share (building the windows' series,
 // setting the options, reading the output), which should stay below 200 ns. For the three
 // indicators that read the whole history it also gives the time per day over the first and the
@@ -19,8 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 using namespace qv;
 using namespace qv::expr;
@@ -136,22 +139,6 @@ float evaluateDays(Expression& e, int32_t first, int32_t last)
     return sum;
 }
 
-void indicatorPass(benchmark::State& state, const char* text)
-{
-    int64_t days = 0;
-    for (auto _ : state) {
-        ExpressionPtr e = parsed(text);
-        if (!e) {
-            state.SkipWithError("does not parse");
-            return;
-        }
-        const auto [first, last] = evaluatedDays(*e);
-        benchmark::DoNotOptimize(evaluateDays(*e, first, last));
-        days += last - first + 1;
-    }
-    setPerDay(state, days);
-}
-
 // The columns the bare calls read.
 struct Columns {
     std::vector<double> open, high, low, close, volume;
@@ -173,68 +160,110 @@ const Columns& columns()
     return c;
 }
 
-// The library called directly over the windows the indicator reads, the series ready-made.
-void barePass(benchmark::State& state, const char* text, bool wholeHistory)
+// The library called directly over the window the indicator reads on a day, the series ready-made:
+// the subjects are the close and the volume, as in the texts above.
+class BareCall {
+public:
+    BareCall(TALibFunction& indicator, bool wholeHistory) : wholeHistory_(wholeHistory)
+    {
+        if (TA_GetFuncHandle(indicator.TALibFunctionName(), &handle_) != TA_SUCCESS ||
+            TA_GetFuncInfo(handle_, &info_) != TA_SUCCESS || TA_ParamHolderAlloc(handle_, &holder_) != TA_SUCCESS)
+            return;
+        EvaluationDictionary noDay;
+        const TAOptionValues options = indicator.inputOptionsForDictionary(noDay);
+        for (unsigned i = 0; i < options.count; ++i) {
+            const TA_OptInputParameterInfo* o = nullptr;
+            TA_GetOptInputParameterInfo(handle_, i, &o);
+            if (o->type == TA_OptInput_RealRange || o->type == TA_OptInput_RealList)
+                TA_SetOptInputParamReal(holder_, i, options.values[i].floatValue());
+            else
+                TA_SetOptInputParamInteger(holder_, i, options.values[i].intValue());
+        }
+        TA_GetLookback(holder_, &lookback_);
+        for (auto& o : reals_) o.resize(columns().close.size());
+        integers_.resize(columns().close.size());
+    }
+    ~BareCall() { TA_ParamHolderFree(holder_); }
+    bool usable() const { return holder_ != nullptr; }
+
+    double call(int32_t day)
+    {
+        const Columns& c = columns();
+        const size_t at = wholeHistory_ ? 0 : size_t(day - lookback_);
+        int subjects = 0;
+        for (unsigned i = 0; i < info_->nbInput; ++i) {
+            const TA_InputParameterInfo* in = nullptr;
+            TA_GetInputParameterInfo(handle_, i, &in);
+            if (in->type == TA_Input_Real) {
+                TA_SetInputParamRealPtr(holder_, i, (subjects++ == 0 ? c.close.data() : c.volume.data()) + at);
+            } else {
+                TA_SetInputParamPricePtr(holder_, i, c.open.data() + at, c.high.data() + at, c.low.data() + at,
+                                         c.close.data() + at, c.volume.data() + at, nullptr);
+            }
+        }
+        for (unsigned i = 0; i < info_->nbOutput; ++i) {
+            const TA_OutputParameterInfo* out = nullptr;
+            TA_GetOutputParameterInfo(handle_, i, &out);
+            if (out->type == TA_Output_Real) TA_SetOutputParamRealPtr(holder_, i, reals_[i].data());
+            else TA_SetOutputParamIntegerPtr(holder_, i, integers_.data());
+        }
+        TA_Integer begin = 0, count = 0;
+        const TA_Integer start = wholeHistory_ ? 0 : lookback_, end = wholeHistory_ ? day : lookback_;
+        TA_CallFunc(holder_, start, end, &begin, &count);
+        return reals_[0][0];
+    }
+
+private:
+    bool wholeHistory_;
+    const TA_FuncHandle* handle_ = nullptr;
+    const TA_FuncInfo* info_ = nullptr;
+    TA_ParamHolder* holder_ = nullptr;
+    TA_Integer lookback_ = 0;
+    std::vector<double> reals_[3];
+    std::vector<int> integers_;
+};
+
+double nanosecondsSince(std::chrono::steady_clock::time_point t0, std::chrono::steady_clock::time_point t1)
 {
-    ExpressionPtr e = parsed(text);
-    auto* indicator = dynamic_cast<TALibFunction*>(e.get());
-    const TA_FuncHandle* handle = nullptr;
-    const TA_FuncInfo* info = nullptr;
-    TA_ParamHolder* holder = nullptr;
-    if (!indicator || TA_GetFuncHandle(indicator->TALibFunctionName(), &handle) != TA_SUCCESS ||
-        TA_GetFuncInfo(handle, &info) != TA_SUCCESS || TA_ParamHolderAlloc(handle, &holder) != TA_SUCCESS) {
-        state.SkipWithError("no such function");
-        return;
-    }
-    EvaluationDictionary noDay;
-    const TAOptionValues options = indicator->inputOptionsForDictionary(noDay);
-    for (unsigned i = 0; i < options.count; ++i) {
-        const TA_OptInputParameterInfo* o = nullptr;
-        TA_GetOptInputParameterInfo(handle, i, &o);
-        if (o->type == TA_OptInput_RealRange || o->type == TA_OptInput_RealList)
-            TA_SetOptInputParamReal(holder, i, options.values[i].floatValue());
-        else
-            TA_SetOptInputParamInteger(holder, i, options.values[i].intValue());
-    }
-    TA_Integer lookback = 0;
-    TA_GetLookback(holder, &lookback);
-    const Columns& c = columns();
-    std::vector<double> outputs[3];
-    for (auto& o : outputs) o.resize(c.close.size());
-    std::vector<int> integers(c.close.size());
-    const auto [first, last] = evaluatedDays(*e);
+    return std::chrono::duration<double, std::nano>(t1 - t0).count();
+}
+
+// A pass over every day from a freshly parsed tree; on each day the evaluation and the bare call
+// of the same window, each timed on its own, so the machine's other load falls on both alike.
+void pass(benchmark::State& state, const char* text, bool wholeHistory)
+{
+    double evaluation = 0, bare = 0;
     int64_t days = 0;
     for (auto _ : state) {
+        ExpressionPtr e = parsed(text);
+        if (!e) {
+            state.SkipWithError("does not parse");
+            return;
+        }
+        auto* indicator = dynamic_cast<TALibFunction*>(e.get());
+        std::optional<BareCall> call;
+        if (indicator) call.emplace(*indicator, wholeHistory);
+        const auto [first, last] = evaluatedDays(*e);
+        EvaluationDictionary dictionary(&history(), first);
         for (int32_t d = first; d <= last; ++d) {
-            const size_t at = wholeHistory ? 0 : size_t(d - lookback);
-            int reals = 0;
-            for (unsigned i = 0; i < info->nbInput; ++i) {
-                const TA_InputParameterInfo* in = nullptr;
-                TA_GetInputParameterInfo(handle, i, &in);
-                if (in->type == TA_Input_Real) {
-                    TA_SetInputParamRealPtr(holder, i, (reals++ == 0 ? c.close.data() : c.volume.data()) + at);
-                } else {
-                    TA_SetInputParamPricePtr(holder, i, c.open.data() + at, c.high.data() + at, c.low.data() + at,
-                                             c.close.data() + at, c.volume.data() + at, nullptr);
-                }
-            }
-            for (unsigned i = 0; i < info->nbOutput; ++i) {
-                const TA_OutputParameterInfo* out = nullptr;
-                TA_GetOutputParameterInfo(handle, i, &out);
-                if (out->type == TA_Output_Real)
-                    TA_SetOutputParamRealPtr(holder, i, outputs[i].data());
-                else
-                    TA_SetOutputParamIntegerPtr(holder, i, integers.data());
-            }
-            TA_Integer begin = 0, count = 0;
-            const TA_Integer start = wholeHistory ? 0 : lookback, end = wholeHistory ? d : lookback;
-            TA_CallFunc(holder, start, end, &begin, &count);
-            benchmark::DoNotOptimize(outputs[0][0]);
+            dictionary.setDayIndex(d);
+            // Some functions run slower as the first of the two calls on a day (their buffers are
+            // new to the cache), so the order alternates.
+            const bool evaluationFirst = d % 2 == 0;
+            const auto t0 = std::chrono::steady_clock::now();
+            if (evaluationFirst) benchmark::DoNotOptimize(e->floatValueForDictionary(dictionary));
+            else if (call && call->usable()) benchmark::DoNotOptimize(call->call(d));
+            const auto t1 = std::chrono::steady_clock::now();
+            if (!evaluationFirst) benchmark::DoNotOptimize(e->floatValueForDictionary(dictionary));
+            else if (call && call->usable()) benchmark::DoNotOptimize(call->call(d));
+            const auto t2 = std::chrono::steady_clock::now();
+            evaluation += nanosecondsSince(evaluationFirst ? t0 : t1, evaluationFirst ? t1 : t2);
+            bare += nanosecondsSince(evaluationFirst ? t1 : t0, evaluationFirst ? t2 : t1);
         }
         days += last - first + 1;
     }
-    TA_ParamHolderFree(holder);
-    setPerDay(state, days);
+    state.counters["per_day"] = evaluation / double(days);
+    state.counters["bare_per_day"] = bare / double(days);
 }
 
 // Once the tree has seen the set, the first and the last thousand days.
@@ -252,16 +281,20 @@ void historyDays(benchmark::State& state, const char* text, bool late)
     setPerDay(state, days);
 }
 
-// Collects the medians and prints them as one table after the usual report.
+// Collects the fastest repetitions and prints them as one table after the usual report.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name != "median" || run.error_occurred) continue;
-            const auto it = run.counters.find("per_day");
-            if (it != run.counters.end()) perDay_[run.run_name.function_name] = it->second.value * 1e9;
+            if (run.aggregate_name != "min" || run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            for (const auto& [counter, value] : run.counters) {
+                // Rates are in seconds per day, the others in nanoseconds.
+                const double ns = (value.flags & benchmark::Counter::kIsRate) ? value.value * 1e9 : value.value;
+                perDay_[name + "|" + counter] = ns;
+            }
         }
     }
 
@@ -270,14 +303,14 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\n%-38s %12s %12s %12s\n", "indicator (ns per day)", "evaluation", "bare call", "adapter");
         for (const char* text : Texts) {
-            const double whole = perDay_[std::string("indicator/") + text];
-            const double bare = perDay_[std::string("bare/") + text];
+            const double whole = perDay_[std::string("day/") + text + "|per_day"];
+            const double bare = perDay_[std::string("day/") + text + "|bare_per_day"];
             std::printf("%-38s %12.1f %12.1f %12.1f\n", text, whole, bare, whole - bare);
         }
         std::printf("\n%-38s %12s %12s\n", "whole history (ns per day)", "first 1000", "last 1000");
         for (const char* text : WholeHistory) {
-            std::printf("%-38s %12.1f %12.1f\n", text, perDay_[std::string("early/") + text],
-                        perDay_[std::string("late/") + text]);
+            std::printf("%-38s %12.1f %12.1f\n", text, perDay_[std::string("early/") + text + "|per_day"],
+                        perDay_[std::string("late/") + text + "|per_day"]);
         }
     }
 
@@ -295,19 +328,19 @@ bool isWholeHistory(const char* text)
 
 }  // namespace
 
-// Medians of five repetitions of a few passes each.
+// Seven repetitions of a few passes each; the table takes the fastest, the one least disturbed by
+// whatever else the machine runs.
 void measured(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(7)->ReportAggregatesOnly(true);
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 int main(int argc, char** argv)
 {
     startTALib();
     for (const char* text : Texts) {
-        measured(benchmark::RegisterBenchmark((std::string("indicator/") + text).c_str(), indicatorPass, text));
-        measured(
-            benchmark::RegisterBenchmark((std::string("bare/") + text).c_str(), barePass, text, isWholeHistory(text)));
+        measured(benchmark::RegisterBenchmark((std::string("day/") + text).c_str(), pass, text, isWholeHistory(text)));
     }
     for (const char* text : WholeHistory) {
         measured(benchmark::RegisterBenchmark((std::string("early/") + text).c_str(), historyDays, text, false));
