@@ -86,6 +86,9 @@ const char* const Texts[] = {
     "MedPrice(0)",
     "TypPrice(0)",
     "WCPrice(0)",
+    // Range operators for comparison; they call no TA function.
+    "SMA(Close(0), 30, 0)",
+    "CrossAbove(SMA(Close(0), 10, 0), SMA(Close(0), 30, 0), 2, 0)",
 };
 
 const char* const WholeHistory[] = {"OBV(Close(0), 0)", "ChaikinAD(0)", "SAR(0.02, 0.2, 0)"};
@@ -128,13 +131,20 @@ void setPerDay(benchmark::State& state, int64_t days)
         benchmark::Counter(double(days), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The value of the day in the node's own type.
+float valueOfDay(Expression& e, EvaluationDictionary& dictionary)
+{
+    if (e.hasBooleanValue()) return e.booleanValueForDictionary(dictionary) ? 1.0f : 0.0f;
+    return e.floatValueForDictionary(dictionary);
+}
+
 float evaluateDays(Expression& e, int32_t first, int32_t last)
 {
     EvaluationDictionary dictionary(&history(), first);
     float sum = 0;
     for (int32_t d = first; d <= last; ++d) {
         dictionary.setDayIndex(d);
-        sum += e.floatValueForDictionary(dictionary);
+        sum += valueOfDay(e, dictionary);
     }
     return sum;
 }
@@ -234,6 +244,7 @@ void pass(benchmark::State& state, const char* text, bool wholeHistory)
 {
     double evaluation = 0, bare = 0;
     int64_t days = 0;
+    bool callsTheLibrary = false;
     for (auto _ : state) {
         ExpressionPtr e = parsed(text);
         if (!e) {
@@ -243,6 +254,7 @@ void pass(benchmark::State& state, const char* text, bool wholeHistory)
         auto* indicator = dynamic_cast<TALibFunction*>(e.get());
         std::optional<BareCall> call;
         if (indicator) call.emplace(*indicator, wholeHistory);
+        callsTheLibrary = call.has_value();
         const auto [first, last] = evaluatedDays(*e);
         EvaluationDictionary dictionary(&history(), first);
         for (int32_t d = first; d <= last; ++d) {
@@ -251,10 +263,10 @@ void pass(benchmark::State& state, const char* text, bool wholeHistory)
             // new to the cache), so the order alternates.
             const bool evaluationFirst = d % 2 == 0;
             const auto t0 = std::chrono::steady_clock::now();
-            if (evaluationFirst) benchmark::DoNotOptimize(e->floatValueForDictionary(dictionary));
+            if (evaluationFirst) benchmark::DoNotOptimize(valueOfDay(*e, dictionary));
             else if (call && call->usable()) benchmark::DoNotOptimize(call->call(d));
             const auto t1 = std::chrono::steady_clock::now();
-            if (!evaluationFirst) benchmark::DoNotOptimize(e->floatValueForDictionary(dictionary));
+            if (!evaluationFirst) benchmark::DoNotOptimize(valueOfDay(*e, dictionary));
             else if (call && call->usable()) benchmark::DoNotOptimize(call->call(d));
             const auto t2 = std::chrono::steady_clock::now();
             evaluation += nanosecondsSince(evaluationFirst ? t0 : t1, evaluationFirst ? t1 : t2);
@@ -263,7 +275,7 @@ void pass(benchmark::State& state, const char* text, bool wholeHistory)
         days += last - first + 1;
     }
     state.counters["per_day"] = evaluation / double(days);
-    state.counters["bare_per_day"] = bare / double(days);
+    if (callsTheLibrary) state.counters["bare_per_day"] = bare / double(days);
 }
 
 // Once the tree has seen the set, the first and the last thousand days.
@@ -301,15 +313,16 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-38s %12s %12s %12s\n", "indicator (ns per day)", "evaluation", "bare call", "adapter");
+        std::printf("\n%-62s %12s %12s %12s\n", "indicator (ns per day)", "evaluation", "bare call", "adapter");
         for (const char* text : Texts) {
             const double whole = perDay_[std::string("day/") + text + "|per_day"];
-            const double bare = perDay_[std::string("day/") + text + "|bare_per_day"];
-            std::printf("%-38s %12.1f %12.1f %12.1f\n", text, whole, bare, whole - bare);
+            const auto bare = perDay_.find(std::string("day/") + text + "|bare_per_day");
+            if (bare == perDay_.end()) std::printf("%-62s %12.1f %12s %12s\n", text, whole, "-", "-");
+            else std::printf("%-62s %12.1f %12.1f %12.1f\n", text, whole, bare->second, whole - bare->second);
         }
-        std::printf("\n%-38s %12s %12s\n", "whole history (ns per day)", "first 1000", "last 1000");
+        std::printf("\n%-62s %12s %12s\n", "whole history (ns per day)", "first 1000", "last 1000");
         for (const char* text : WholeHistory) {
-            std::printf("%-38s %12.1f %12.1f\n", text, perDay_[std::string("early/") + text + "|per_day"],
+            std::printf("%-62s %12.1f %12.1f\n", text, perDay_[std::string("early/") + text + "|per_day"],
                         perDay_[std::string("late/") + text + "|per_day"]);
         }
     }

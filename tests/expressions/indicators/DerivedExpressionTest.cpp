@@ -5,10 +5,12 @@
 #include "expressions/ExpressionKindRegistry.h"
 #include "expressions/Literal.h"
 #include "expressions/MovingAverageConvergeDiverge.h"
+#include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 
 using namespace qv;
@@ -136,4 +138,82 @@ TEST(MovingAverageConvergeDiverge, ArgumentsThatDoNotFitBuildNoTree)
     const marketdata::PriceDataSet set = randomBars(50, 24);
     EvaluationDictionary day(&set, 40);
     expectRaises([&] { macd->floatValueForDictionary(day); }, InternalInconsistency::Name);
+}
+
+namespace {
+
+// Bars of the given highs, lows and closes; the open is the close.
+marketdata::PriceDataSet barsOf(const std::vector<std::array<float, 3>>& highLowClose)
+{
+    marketdata::PriceDataSet set;
+    const QDate first(2015, 6, 1);
+    for (size_t d = 0; d < highLowClose.size(); ++d) {
+        const auto [high, low, close] = highLowClose[d];
+        set.addDataEntry(marketdata::PriceDataEntry(midnight(first.addDays(qint64(d))), close, high, low, close, 1000));
+    }
+    return set;
+}
+
+float valueOn(const QString& text, const marketdata::PriceDataSet& set, int32_t day)
+{
+    EvaluationDictionary dictionary(&set, day);
+    return parseChecked(text)->floatValueForDictionary(dictionary);
+}
+
+}  // namespace
+
+TEST(StochasticOscillator, IsTheRatioOfTheMeans)
+{
+    const marketdata::PriceDataSet three = barsOf({{10, 8, 9}, {11, 9, 10}, {12, 10, 11}});
+    EXPECT_EQ(valueOn("Stoch(1, 3, 0)", three, 2), 75.0f);
+    EXPECT_EQ(valueOn("Stochastic(1, 3, 0)", three, 2), 75.0f);
+
+    // Over two slowing days: the mean distance above the lowest low over the mean range, in the
+    // float operations of the tree (a float mean, the quotient rounded once, times 100).
+    const marketdata::PriceDataSet set = barsOf({{10, 8, 9}, {13, 9, 12.5f}, {12, 7, 7.5f}, {11, 9.5f, 10}});
+    const float a2 = 7.5f - 7.0f, b2 = 13.0f - 7.0f;  // day 2: lowest low 7, highest high 13
+    const float a3 = 10.0f - 7.0f, b3 = 12.0f - 7.0f;  // day 3: lowest low 7, highest high 12
+    const float meanA = (a2 + a3) / 2.0f, meanB = (b2 + b3) / 2.0f;
+    const float expected = 100.0f * static_cast<float>(double(meanA) / double(meanB));
+    EXPECT_EQ(bits(valueOn("Stoch(2, 2, 0)", set, 3)), bits(expected));
+    EXPECT_NE(expected, 100.0f * (a2 / b2 + a3 / b3) / 2.0f);
+    // The last day shifts the slowing days.
+    EXPECT_EQ(valueOn("Stoch(1, 2, -1)", set, 3), valueOn("Stoch(1, 2, 0)", set, 2));
+}
+
+TEST(StochasticOscillator, AZeroRangeGivesFiftyAndOtherFailuresPass)
+{
+    const marketdata::PriceDataSet flat = barsOf({{5, 5, 5}, {5, 5, 5}, {5, 5, 5}, {5, 5, 5}});
+    EXPECT_EQ(valueOn("Stoch(2, 3, 0)", flat, 3), 50.0f);
+    // Days before the first are the price data's range failure, not 50.
+    expectRaises([&] { valueOn("Stoch(2, 3, 0)", flat, 1); }, QStringLiteral("NSRangeException"));
+}
+
+TEST(StochasticOscillator, NeedsItsDaysAndReadsPrices)
+{
+    ExpressionPtr stoch = parseChecked(QStringLiteral("Stoch(3, 14, 0)"));
+    EvaluationDictionary none;
+    EXPECT_EQ(stoch->firstDayOfRequiredDataForDictionary(none), -15);
+    EXPECT_EQ(stoch->lastDayOfRequiredDataForDictionary(none), 0);
+    EXPECT_TRUE(stoch->hasFloatValue());
+    EXPECT_FALSE(stoch->hasIntegerValue());
+    EXPECT_FALSE(stoch->isConstant());
+    Table failures = Table::failureTable();
+    EXPECT_FALSE(parse(QStringLiteral("SMA(Close(0), Stoch(3, 14, 0), 0)"))->validateExpressionTreeTypesWithFailureTable(failures));
+    EXPECT_TRUE(failureRows(failures).front().reason.endsWith(QStringLiteral("The subexpression is not constant.")));
+
+    const marketdata::PriceDataSet set = randomBars(60, 25);
+    EXPECT_EQ(firstValueRow("Stoch(1, 1, 0)", set), FailureRow{});
+    EXPECT_EQ(firstValueRow("Stoch(0, 3, 0)", set).reason,
+              QStringLiteral("Subexpression number 1 in an expression of type 'Stochastic Oscillator' is invalid. The "
+                             "subexpression's value is not valid."));
+}
+
+TEST(StochasticOscillator, PercentDIsAnAverageOfIt)
+{
+    // The %D of the description: a three-day simple average of the fast stochastic.
+    const marketdata::PriceDataSet set = randomBars(80, 26);
+    const float k0 = valueOn("Stoch(1, 10, 0)", set, 50), k1 = valueOn("Stoch(1, 10, 0)", set, 49),
+                k2 = valueOn("Stoch(1, 10, 0)", set, 48);
+    EXPECT_EQ(bits(valueOn("SMA(Stoch(1, 10, 0), 3, 0)", set, 50)), bits(((k2 + k1) + k0) / 3.0f));
 }

@@ -84,6 +84,7 @@ public:
             "TypPrice({D})",
             "WCPrice({D})",
             "MACD({S}, 9, 3, {D})",
+            "Stoch({P}, {P}, {D})", "RSI(SMA({S}, {P}, {D}), {P}, {D})", "SMA(OBV({S}, {D}), {P}, {D})",
         };
         return fill(QString::fromLatin1(forms[pick(std::size(forms))]), 0);
     }

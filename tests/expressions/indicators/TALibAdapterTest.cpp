@@ -217,6 +217,9 @@ TEST(TALibAdapter, IndicatorsReadingPricesAreNeverConstant)
     ASSERT_TRUE(e);
     EXPECT_FALSE(e->validateExpressionTreeTypesWithFailureTable(failures));
     EXPECT_TRUE(failureRows(failures).front().reason.endsWith(QStringLiteral("The subexpression is not constant.")));
+    failures = Table::failureTable();
+    EXPECT_FALSE(parse(QStringLiteral("SMA(Close(0), ATR(14, 0), 0)"))->validateExpressionTreeTypesWithFailureTable(failures));
+    EXPECT_TRUE(failureRows(failures).front().reason.endsWith(QStringLiteral("The subexpression is not constant.")));
     EXPECT_FALSE(parseChecked(QStringLiteral("OBV(5, 0)"))->isConstant());
     EXPECT_TRUE(parseChecked(QStringLiteral("EMA(5, 10, 0)"))->isConstant());
 }
@@ -343,6 +346,9 @@ TEST(TALibAdapter, IntegerOutputsAndMultipleOutputs)
     const marketdata::PriceDataSet set = randomBars(300, 5);
     ExpressionPtr mode = parseChecked(QStringLiteral("TrendMode(Close(0), 0)"));
     EXPECT_EQ(mode->mostSpecificNumericType(), IntegerType);
+    // A range operator over an integer-valued indicator is integer-valued too.
+    EXPECT_EQ(parseChecked(QStringLiteral("Sum(OBV(Close(0), 0), 5, 0)"))->mostSpecificNumericType(), IntegerType);
+    EXPECT_EQ(parseChecked(QStringLiteral("RangeMax(TrendMode(Close(0), 0), 5, 0)"))->mostSpecificNumericType(), IntegerType);
     for (int day = 100; day < 300; day += 7) {
         EvaluationDictionary d(&set, day);
         const int32_t m = mode->integerValueForDictionary(d);
