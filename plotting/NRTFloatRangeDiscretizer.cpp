@@ -21,7 +21,7 @@ bool boundsOf(NRTFloatRange range, Bounds& bounds)
     if (!std::isfinite(range.location) || !std::isfinite(range.length)) return false;
     const double a = range.location;
     const double b = a + double(range.length);
-    if (!std::isfinite(b)) return false;
+    if (!std::isfinite(float(b))) return false;
     bounds = {std::min(a, b), std::max(a, b)};
     return true;
 }

@@ -191,6 +191,8 @@ QRect NRTXYChart::plotAreaRect() const
 void NRTXYChart::layoutChart()
 {
     canvas_->setGeometry(rect());
+    // A hidden widget gets its resize event only when shown; the drawing needs the size now.
+    canvas_->setViewport(rect());
     const QRect area = plotAreaRect();
     canvas_->axisRect()->setMargins(QMargins(area.left(), area.top(), width() - area.right() - 1, height() - area.bottom() - 1));
     applyAxes();
