@@ -6,7 +6,7 @@ namespace qv::plotting {
 
 namespace {
 
-constexpr double DefaultSymbolDiameter = 4.0;
+constexpr double DefaultSymbolDiameter = 3.0;
 
 }  // namespace
 

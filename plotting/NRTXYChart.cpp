@@ -42,8 +42,10 @@ QPen penFor(const NRTAttributes& attributes)
 // An axis always shows an ordered, non-empty range of finite numbers, whatever the attribute holds.
 std::pair<double, double> drawableRange(const QVariant& value)
 {
+    // Beyond what the drawing can scale to, as if no range were given.
+    constexpr double Largest = 1e250;
     const auto range = NRTTwoNumbers(value);
-    if (!range || !std::isfinite(range->first) || !std::isfinite(range->second)) return {0.0, 1.0};
+    if (!range || !(std::abs(range->first) < Largest) || !(std::abs(range->second) < Largest)) return {0.0, 1.0};
     auto [low, high] = *range;
     if (low > high) std::swap(low, high);
     if (!(high - low > std::max(1.0, std::abs(low)) * 1e-12)) high = low + std::max(1.0, std::abs(low) * 1e-6);
@@ -256,7 +258,12 @@ void NRTXYChart::applyPlots()
         }
         NRTClusterGraphic* graphic = plot->clusterGraphic();
         if (!graphic) continue;
-        const NRTAttributes& look = graphic->attributes();
+        // A graphic without colours or width of its own draws in its plot's.
+        NRTAttributes look = graphic->attributes();
+        for (const QString& key : {NRTLineColorAttrib, NRTLineWidthAttrib})
+            if (!look.contains(key) && plot->attributes().contains(key)) look.insert(key, plot->attributeForKey(key));
+        if (!look.contains(NRTFillColorAttrib) && look.contains(NRTLineColorAttrib))
+            look.insert(NRTFillColorAttrib, look.value(NRTLineColorAttrib));
         const QPen pen = penFor(look);
         const QBrush brush(colorAttribute(look, NRTFillColorAttrib));
         switch (graphic->kind()) {

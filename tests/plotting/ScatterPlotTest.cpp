@@ -50,7 +50,7 @@ TEST(SymbolClusterGraphic, DrawsItsPathUprightAndScaledToItsSize)
         EXPECT_DOUBLE_EQ(buy ? drawn.bottom() : drawn.top(), buy ? 2 : -2) << (buy ? "buy" : "sell");
     }
     NRTSymbolClusterGraphic plain;
-    EXPECT_EQ(plain.drawnPath().boundingRect(), QRectF(-2, -2, 4, 4));
+    EXPECT_EQ(plain.drawnPath().boundingRect(), QRectF(-1.5, -1.5, 3, 3));
     NRTSymbolClusterGraphic none;
     none.setBezierPath(QPainterPath());
     EXPECT_TRUE(none.drawnPath().isEmpty());

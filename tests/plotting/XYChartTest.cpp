@@ -139,6 +139,7 @@ TEST(XYChart, TurnsEachPlotIntoTheDrawingsOfItsGraphic)
     chart.addPlot(line);
     // Markers at the shown clusters only.
     auto signalPlot = std::make_shared<NRTScatterPlot>("signals", &source);
+    signalPlot->setAttribute(QColor(Qt::green), NRTLineColorAttrib);
     auto marker = std::make_shared<NRTSymbolClusterGraphic>();
     marker->setAttribute(QColor(Qt::red), NRTFillColorAttrib);
     signalPlot->setClusterGraphic(marker);
@@ -172,7 +173,9 @@ TEST(XYChart, TurnsEachPlotIntoTheDrawingsOfItsGraphic)
     ASSERT_TRUE(drawnMarkers);
     EXPECT_EQ(drawnMarkers->lineStyle(), QCPGraph::lsNone);
     EXPECT_EQ(drawnMarkers->scatterStyle().shape(), QCPScatterStyle::ssCustom);
+    // The graphic's own colours win; what it lacks it takes from its plot.
     EXPECT_EQ(drawnMarkers->scatterStyle().brush().color(), QColor(Qt::red));
+    EXPECT_EQ(drawnMarkers->scatterStyle().pen().color(), QColor(Qt::green));
     ASSERT_EQ(drawnMarkers->dataCount(), 1);
     EXPECT_EQ(drawnMarkers->data()->at(0)->key, 2);
 

@@ -76,17 +76,13 @@ QString monthLabel(const CalendarDate& date)
     return QString::asprintf("%02d/%02d", date.date().month(), date.date().year() % 100);
 }
 
+// As the charts window makes its plots: a colour, joined points and a symbol at each.
 std::shared_ptr<NRTScatterPlot> linePlot(const QString& id, StoredDataSource& source, const QColor& color)
 {
     auto plot = std::make_shared<NRTScatterPlot>(id, &source);
     plot->setAttribute(color, NRTLineColorAttrib);
-    plot->setAttribute(1.25, NRTLineWidthAttrib);
     plot->setConnectPoints(true);
-    auto graphic = std::make_shared<NRTSymbolClusterGraphic>();
-    graphic->setAttribute(color, NRTLineColorAttrib);
-    graphic->setAttribute(color, NRTFillColorAttrib);
-    graphic->setSize(QSizeF(2.5, 2.5));
-    plot->setClusterGraphic(graphic);
+    plot->setClusterGraphic(std::make_shared<NRTSymbolClusterGraphic>());
     return plot;
 }
 
