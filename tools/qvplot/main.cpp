@@ -211,7 +211,7 @@ bool drawClusterCharts(const QList<Bar>& bars, const QString& path)
         marker->setAttribute(color, NRTFillColorAttrib);
         marker->setAttribute(1.0, NRTLineWidthAttrib);
         marker->setBezierPath(signalPath(buy));
-        marker->setSize(QSizeF(pixelsPerDay * 1.5, pixelsPerDay * 4.5));
+        marker->setSize(QSizeF(pixelsPerDay, 3 * pixelsPerDay));
         signal->setClusterGraphic(marker);
         prices->addPlot(signal);
     }
