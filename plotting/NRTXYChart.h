@@ -4,6 +4,7 @@
 #include "NRTScatterPlot.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     // The plot area in widget coordinates (y down), as the attributes and the size place it.
     QRect plotAreaRect() const;
 
+    // The object the chart's owner names as its delegate (not owned); the chart asks it nothing.
+    QObject* delegate() const { return delegate_; }
+    void setDelegate(QObject* delegate) { delegate_ = delegate; }
+
 protected:
     // The layout pass: reads every plot's clusters and draws them with the current attributes.
     virtual void layoutChart();
@@ -63,6 +68,7 @@ private:
     NRTAttributes attributes_;
     QList<std::shared_ptr<NRTScatterPlot>> plots_;
     QCustomPlot* canvas_;
+    QPointer<QObject> delegate_;
     bool layoutPending_ = false;
     bool inLayout_ = false;
 };
