@@ -158,6 +158,8 @@ void PreferencesWindow::showDefaults()
     databasePopUpButton_->setCurrentIndex(defaults.integerForKey(P::DataRetrievalBehaviorKey));
     addNewDataCheckBox_->setChecked(defaults.integerForKey(P::AddNewDataToDatabaseKey) != 0);
     csvFolderField_->setText(defaults.stringForKey(P::FileDataSetFactoryRootDirectoryKey));
+    csvFolderField_->setCursorPosition(0);
+    csvFolderField_->setToolTip(csvFolderField_->text());
     fontSizeField_->setRange(defaults.floatForKey(P::TableViewFontSizeMinimum), defaults.floatForKey(P::TableViewFontSizeMaximum));
     fontSizeField_->setValue(defaults.floatForKey(P::TableViewFontSize));
     rowHeightField_->setRange(defaults.floatForKey(P::TableViewRowHeightMinimum),

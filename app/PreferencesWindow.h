@@ -15,7 +15,8 @@ class PreferencesController;
 // The preferences window: the data source, the split and dividend adjustment, the order of the
 // price database and the source, storing new prices, the CSV folder, and the tables' font size
 // and row height. Every control shows and writes a user default; PreferencesController decides
-// which items are enabled.
+// which items are enabled. A tool that pictures the windows (qvshot) makes one, shows it (also
+// offscreen) and grabs it; it needs nothing else.
 class PreferencesWindow : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "SplashView.h"
 
-#include <QCoreApplication>
+#include "StartupController.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,7 +66,7 @@ void SplashView::paintEvent(QPaintEvent*)
     caption.setPointSizeF(11);
     p.setFont(caption);
     p.drawText(QRectF(card.left(), card.bottom() - 44, card.width(), 24), Qt::AlignHCenter,
-               QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()));
+               QStringLiteral("Version %1").arg(StartupController::bundleVersion()));
 }
 
 }  // namespace qv::app

@@ -12,6 +12,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -234,4 +235,13 @@ TEST_F(Preferences, TheWindowShowsAndWritesTheDefaults)
     });
     QTest::mouseClick(window.chooseCsvFolderButton(), Qt::LeftButton);
     EXPECT_EQ(window.csvFolderField()->text(), QStringLiteral("/data/csv"));
+
+    // Offscreen, the window still paints: a picture of it shows its controls.
+    const QImage picture = window.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), window.size() * window.devicePixelRatio());
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4) colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 3);
 }
