@@ -55,7 +55,8 @@ QStringList PluginManager::pluginFolders()
     QStringList folders{builtInPlugInsFolder(), Folders::applicationSupportFolder() + u'/' + PlugInsFolderName};
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     for (const QString& location : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        if (QDir::cleanPath(location) == QDir::cleanPath(home)) continue;
+        // Never a folder relative to wherever the program was started.
+        if (QDir::isRelativePath(location) || QDir::cleanPath(location) == QDir::cleanPath(home)) continue;
         folders << location + QStringLiteral("/Quorvane/") + PlugInsFolderName;
     }
     return folders;

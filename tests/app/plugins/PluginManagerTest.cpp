@@ -12,6 +12,7 @@
 #include "marketdata/RandomWalkDataSetFactory.h"
 #include "tests/app/servicesupport/ServicesTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPluginLoader>
@@ -158,4 +159,15 @@ TEST(PluginManager, TheDelegateRegistersKeywordsAndDataSources)
     install(Conforming, folder, "Later.plugin");
     EXPECT_EQ(PluginManager::sharedInstance().branchExpressionClassesDictionary().size(), 4u);
     EXPECT_TRUE(log.linesStartingWith("The plugin ").isEmpty());
+}
+
+TEST(PluginManager, LooksInTheProgramsTheUsersAndTheSystemsFolders)
+{
+    const QByteArray previous = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", "/opt/quorvane-test/share:relative/share:/usr/share");
+    const QStringList folders = PluginManager::pluginFolders();
+    qputenv("XDG_DATA_DIRS", previous);
+    EXPECT_EQ(folders, QStringList({QCoreApplication::applicationDirPath() + "/plugins",
+                                    Folders::applicationSupportFolder() + "/PlugIns",
+                                    "/opt/quorvane-test/share/Quorvane/PlugIns", "/usr/share/Quorvane/PlugIns"}));
 }
