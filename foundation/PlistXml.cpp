@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <clocale>
 #include <limits>
@@ -65,7 +66,9 @@ void checkXml(const QByteArray& xml, const PlistLimits& limits)
     // Decoded here exactly as libplist reads the bytes, as UTF-8: a QString source makes the
     // reader ignore the encoding the declaration names, so no character passes the check in one
     // encoding and reaches libplist in another.
-    QString text = QString::fromUtf8(xml);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(xml);
+    if (utf8.hasError()) refuse(QStringLiteral("The property list is not UTF-8 text."));
     for (QChar& c : text)
         if (isOutsideXmlCharacters(c.unicode())) c = u' ';
     QXmlStreamReader reader(text);
@@ -91,7 +94,8 @@ void checkXml(const QByteArray& xml, const PlistLimits& limits)
 }
 
 // libplist copies texts as C strings, so a NUL byte would cut a text short. Texts travel through
-// it with 0xFF, a byte no UTF-8 text holds, in the place of each NUL.
+// it with 0xFF, a byte no UTF-8 text holds (and the check lets none through), in the place of
+// each NUL.
 constexpr char NulStandIn = '\xff';
 
 }  // namespace

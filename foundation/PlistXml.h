@@ -33,7 +33,7 @@ struct PlistLimits {
 
 // Parses XML property-list text, always read as UTF-8 whatever its declaration names (as
 // libplist reads it). Refuses (qv::Exception "InvalidDocFormat") text that is too large, not
-// well-formed XML, nested too deeply, in the binary form, or that libplist cannot read. Control
+// valid UTF-8, not well-formed XML, nested too deeply, in the binary form, or that libplist cannot read. Control
 // characters inside texts are accepted: the platform and libplist write them raw. Numbers are
 // always read with "." as the decimal point.
 PlistTree parsePlistXml(const QByteArray& xml, const PlistLimits& limits = {});

@@ -345,6 +345,11 @@ TEST(KeyedArchive, ChecksTheBytesAsLibplistReadsThem)
     QByteArray latin = platformArchive("<string>Zürich</string>", "<key>T</key>" + uid(1));
     latin.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
     EXPECT_EQ(readText(latin), QStringLiteral("Zürich"));
+
+    // Bytes that are no UTF-8 are refused, also where the declaration names another encoding.
+    QByteArray notUtf8 = platformArchive("<string>Z\xfcrich</string>", "<key>T</key>" + uid(1));
+    notUtf8.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+    EXPECT_THROW(readText(notUtf8), Exception);
 }
 
 TEST(KeyedArchive, WritesEveryValueItReads)
