@@ -109,16 +109,10 @@ void ArchiveEncoder::encodeObject(const QString& key, const Archivable& object)
 void ArchiveEncoder::encodeObjectArray(const QString& key,
                                        const std::vector<const Archivable*>& objects)
 {
-    const uint64_t index = archiver_->reserve();
-    PlistNode array(plist_new_array());
-    for (const Archivable* o : objects) {
-        const uint64_t ref = o ? archiver_->objectReference(*o) : 0;
-        plist_array_append_item(array.get(), uidNode(ref));
-    }
-    ArchiveEncoder scope(*archiver_);
-    scope.entries_[ArchiveKeys::objects()] = std::move(array);
-    archiver_->fill(index, scope, arrayChain());
-    set(key, uidNode(index));
+    const uint64_t ref = archiver_->arrayReference(objects.size(), [&](size_t i) {
+        return objects[i] ? archiver_->objectReference(*objects[i]) : 0;
+    });
+    set(key, uidNode(ref));
 }
 
 QString ArchiveEncoder::nextUnkeyedKey()
@@ -216,12 +210,13 @@ uint64_t KeyedArchiver::objectReference(const ArchivablePtr& object)
     return objectReference(*object);
 }
 
-uint64_t KeyedArchiver::arrayReference(const QVariantList& list)
+uint64_t KeyedArchiver::arrayReference(size_t count, const std::function<uint64_t(size_t)>& elementReference)
 {
+    // The array takes its place before its elements, as the platform writes it.
     const uint64_t index = reserve();
     PlistNode array(plist_new_array());
-    for (const QVariant& element : list) {
-        const uint64_t ref = objectReference(element);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t ref = elementReference(i);
         plist_array_append_item(array.get(), uidNode(ref));
     }
     ArchiveEncoder scope(*this);
@@ -313,7 +308,10 @@ uint64_t KeyedArchiver::objectReference(const QVariant& value)
         return append(plist_new_data(b.constData(), static_cast<uint64_t>(b.size())));
     }
     case QMetaType::QStringList:
-    case QMetaType::QVariantList: return arrayReference(value.toList());
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return arrayReference(static_cast<size_t>(list.size()), [&](size_t i) { return objectReference(list[qsizetype(i)]); });
+    }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: return dictionaryReference(value.toMap());
     case QMetaType::QDateTime: return dateReference(value.toDateTime());

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimeZone>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -82,7 +83,7 @@ private:
     // Fills a reserved place with the scope's entries and a class record for the chain.
     void fill(uint64_t index, ArchiveEncoder& scope, const QStringList& chain);
     uint64_t classReference(const QStringList& chain);
-    uint64_t arrayReference(const QVariantList& list);
+    uint64_t arrayReference(size_t count, const std::function<uint64_t(size_t)>& elementReference);
     uint64_t dictionaryReference(const QVariantMap& map);
     uint64_t dateReference(const QDateTime& date);
     uint64_t timeZoneReference(const QTimeZone& zone);
