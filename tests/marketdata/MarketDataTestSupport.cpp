@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <charconv>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -281,6 +282,35 @@ QStringList dayTexts(const PriceDataSet& set)
     QStringList days;
     for (const PriceDataEntry& e : set.entries()) days << e.date.toString(QStringLiteral("yyyy-MM-dd"));
     return days;
+}
+
+QStringList barTexts(const PriceDataSet& set)
+{
+    const auto number = [](float value) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+    };
+    QStringList bars;
+    for (const PriceDataEntry& e : set.entries())
+        bars << QStringList{e.date.toString(QStringLiteral("yyyy-MM-dd")), number(e.open), number(e.high),
+                            number(e.low), number(e.close), QString::number(e.volume)}
+                    .join(QLatin1Char(' '));
+    return bars;
+}
+
+Fetched fetchOne(DataSetFactory& source, const DateBound& start, const DateBound& end, const QString& ticker)
+{
+    Fetched f;
+    f.set = source.createPriceDataSetForStartDate(start, end, ticker, f.failure);
+    return f;
+}
+
+ScopedClock::ScopedClock(const QDateTime& now) : previous_(Clock::setSource([now] { return now; })) {}
+
+ScopedClock::~ScopedClock()
+{
+    Clock::setSource(previous_);
 }
 
 }  // namespace qv::test
