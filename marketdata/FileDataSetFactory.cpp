@@ -11,13 +11,6 @@ namespace qv::marketdata {
 
 namespace {
 
-class FileClass final : public PlainDataSourceClass<FileDataSetFactory> {
-public:
-    FileClass() : PlainDataSourceClass(QStringLiteral("FileDataSetFactory")) {}
-    bool canAdjustForSplits() const override { return true; }
-    bool canAdjustForDividends() const override { return true; }
-};
-
 // A line ends at a line end or any other control character but the tab, which separates fields.
 bool endsLine(QChar c)
 {
@@ -51,7 +44,7 @@ std::shared_ptr<FileDataSetFactory> FileDataSetFactory::initWithRootDirectoryPat
 
 const DataSourceClass& FileDataSetFactory::dataSourceClass()
 {
-    static const FileClass cls;
+    static const AdjustingDataSourceClass<FileDataSetFactory> cls(QStringLiteral("FileDataSetFactory"));
     return cls;
 }
 

@@ -14,13 +14,6 @@ namespace qv::marketdata {
 
 namespace {
 
-class TALibClass final : public PlainDataSourceClass<TALibDataSetFactory> {
-public:
-    TALibClass() : PlainDataSourceClass(QStringLiteral("TALibDataSetFactory")) {}
-    bool canAdjustForSplits() const override { return true; }
-    bool canAdjustForDividends() const override { return true; }
-};
-
 const QString FIDALFailure = QStringLiteral("FIDALFailure");
 
 // The ticker in the buffer, cut where a character begins when it does not fit with its end.
@@ -82,7 +75,7 @@ TALibDataSetFactory::TALibDataSetFactory(std::shared_ptr<FidalApi> api)
 
 const DataSourceClass& TALibDataSetFactory::dataSourceClass()
 {
-    static const TALibClass cls;
+    static const AdjustingDataSourceClass<TALibDataSetFactory> cls(QStringLiteral("TALibDataSetFactory"));
     return cls;
 }
 

@@ -17,10 +17,7 @@ using namespace qv::test;
 
 namespace {
 
-const QByteArray quotesReply = "Date,Open,High,Low,Close,Volume,Adj Close\n"
-                               "5-Jan-05,12.50,12.80,12.40,12.70,1500000,12.70\n"
-                               "4-Jan-05,12.30,12.60,12.20,12.50,1200000,6.25\n"
-                               "3-Jan-05,12.00,12.40,11.90,12.30,1000000,12.30\n";
+const QByteArray& quotesReply = sampleQuotesReply;
 
 const QStringList rawBars = {"2005-01-03 12 12.4 11.9 12.3 1000000", "2005-01-04 12.3 12.6 12.2 12.5 1200000",
                              "2005-01-05 12.5 12.8 12.4 12.7 1500000"};
@@ -58,6 +55,15 @@ protected:
         return fetchOne(source, start, end, ticker);
     }
 
+    // The target of the one request that the call sends.
+    QByteArray targetOf(const std::function<void()>& call)
+    {
+        const int before = server.requestCount();
+        call();
+        EXPECT_EQ(server.requestCount(), before + 1);
+        return server.targets().value(before);
+    }
+
     Fetched rates(const QString& ticker, DateBound start = midnight(2005, 1, 3), DateBound end = midnight(2005, 1, 5))
     {
         OandaForexDataSetFactory source;
@@ -92,12 +98,8 @@ TEST_F(DownloadSourceTest, QuotesRequestsAskForTheTickerAndPeriodByteForByte)
         {"BRK.B", midnight(2005, 1, 3), midnight(2005, 1, 5),
          "/table.csv?s=BRK.B&a=0&b=03&c=2005&d=0&e=05&f=2005&g=d&q=q&y=0&z=BRK.B&x=.csv"},
     };
-    for (const Case& c : cases) {
-        const int before = server.requestCount();
-        quotes(c.ticker, c.start, c.end);
-        ASSERT_EQ(server.requestCount(), before + 1) << c.ticker.toStdString();
-        EXPECT_EQ(server.targets().last(), c.target) << c.ticker.toStdString();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(targetOf([&] { quotes(c.ticker, c.start, c.end); }), c.target) << c.ticker.toStdString();
 }
 
 TEST_F(DownloadSourceTest, QuotesRepliesGiveTheirBarsOldestFirstOrTheirFailureText)
@@ -127,16 +129,8 @@ TEST_F(DownloadSourceTest, QuotesRepliesGiveTheirBarsOldestFirstOrTheirFailureTe
     };
     for (const Case& c : cases) {
         server.answerEverything(c.body, c.status);
-        const Fetched f = quotes(QStringLiteral("ABC"), midnight(2005, 1, 3), midnight(2005, 1, 5), c.both, c.both);
-        EXPECT_EQ(f.failure, c.failure) << c.what;
-        if (!c.failure.isEmpty()) {
-            EXPECT_FALSE(f.set) << c.what;
-            continue;
-        }
-        ASSERT_TRUE(f.set) << c.what;
-        EXPECT_EQ(barTexts(*f.set), c.bars) << c.what;
-        EXPECT_EQ(f.set->startDate(), midnight(2005, 1, 3)) << c.what;
-        EXPECT_EQ(f.set->endDate(), midnight(2005, 1, 5)) << c.what;
+        expectFetched(quotes(QStringLiteral("ABC"), midnight(2005, 1, 3), midnight(2005, 1, 5), c.both, c.both),
+                      c.bars, c.failure, midnight(2005, 1, 3), midnight(2005, 1, 5), c.what);
     }
 }
 
@@ -243,12 +237,8 @@ TEST_F(DownloadSourceTest, RateRequestsAskForThePairAndPeriodByteForByte)
          "/convert/fxhistory?lang=en&date1=1%2F03%2F05&date=1%2F05%2F05&date_fmt=us&exch=E%26R&exch2=&expr=U%23D&"
          "epxr2=&margin_fixed=0&&SUBMIT=Get+Table&format=CSV&redirected=1"},
     };
-    for (const Case& c : cases) {
-        const int before = server.requestCount();
-        rates(c.ticker, c.start, c.end);
-        ASSERT_EQ(server.requestCount(), before + 1) << c.ticker.toStdString();
-        EXPECT_EQ(server.targets().last(), c.target) << c.ticker.toStdString();
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(targetOf([&] { rates(c.ticker, c.start, c.end); }), c.target) << c.ticker.toStdString();
 }
 
 TEST_F(DownloadSourceTest, AMalformedPairFailsWithItsOwnTextAndSendsNothing)

@@ -106,16 +106,8 @@ TEST_F(FileSourceTest, LinesGiveTheBarsOfThePeriodOrTheFailureText)
     };
     for (const Case& c : cases) {
         write(QStringLiteral("ABC__SPLITADJ__DIVADJ.csv"), c.content);
-        const Fetched f = fetch(QStringLiteral("ABC"));
-        EXPECT_EQ(f.failure, c.failure) << c.what;
-        if (!c.failure.isEmpty()) {
-            EXPECT_FALSE(f.set) << c.what;
-            continue;
-        }
-        ASSERT_TRUE(f.set) << c.what;
-        EXPECT_EQ(barTexts(*f.set), c.bars) << c.what;
-        EXPECT_EQ(f.set->startDate(), midnight(2005, 1, 4)) << c.what;
-        EXPECT_EQ(f.set->endDate(), midnight(2005, 1, 6)) << c.what;
+        expectFetched(fetch(QStringLiteral("ABC")), c.bars, c.failure, midnight(2005, 1, 4), midnight(2005, 1, 6),
+                      c.what);
     }
 }
 

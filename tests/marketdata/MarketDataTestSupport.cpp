@@ -8,6 +8,7 @@
 #include "marketdata/WorkerThreads.h"
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -305,6 +306,25 @@ Fetched fetchOne(DataSetFactory& source, const DateBound& start, const DateBound
     f.set = source.createPriceDataSetForStartDate(start, end, ticker, f.failure);
     return f;
 }
+
+void expectFetched(const Fetched& fetched, const QStringList& bars, const QString& failure, const DateBound& start,
+                   const DateBound& end, const char* what)
+{
+    EXPECT_EQ(fetched.failure, failure) << what;
+    if (!failure.isEmpty()) {
+        EXPECT_FALSE(fetched.set) << what;
+        return;
+    }
+    ASSERT_TRUE(fetched.set) << what;
+    EXPECT_EQ(barTexts(*fetched.set), bars) << what;
+    EXPECT_EQ(fetched.set->startDate(), start) << what;
+    EXPECT_EQ(fetched.set->endDate(), end) << what;
+}
+
+const QByteArray sampleQuotesReply = "Date,Open,High,Low,Close,Volume,Adj Close\n"
+                                     "5-Jan-05,12.50,12.80,12.40,12.70,1500000,12.70\n"
+                                     "4-Jan-05,12.30,12.60,12.20,12.50,1200000,6.25\n"
+                                     "3-Jan-05,12.00,12.40,11.90,12.30,1000000,12.30\n";
 
 ScopedClock::ScopedClock(const QDateTime& now) : previous_(Clock::setSource([now] { return now; })) {}
 

@@ -159,6 +159,14 @@ struct Fetched {
 };
 Fetched fetchOne(marketdata::DataSetFactory& source, const DateBound& start, const DateBound& end,
                  const QString& ticker);
+// Expects either the failure text and no set, or (with an empty failure) a set with these bars
+// and the requested bounds.
+void expectFetched(const Fetched& fetched, const QStringList& bars, const QString& failure, const DateBound& start,
+                   const DateBound& end, const char* what);
+
+// A reply of the historical-quotes service for 2005-01-03 to 2005-01-05, newest day first; the
+// adjusted close of 2005-01-04 is half its close.
+extern const QByteArray sampleQuotesReply;
 
 // Fixes the clock for the lifetime of the object.
 class ScopedClock {

@@ -16,11 +16,6 @@ using namespace qv::test;
 
 namespace {
 
-const QByteArray quotesReply = "Date,Open,High,Low,Close,Volume,Adj Close\n"
-                               "5-Jan-05,12.50,12.80,12.40,12.70,1500000,12.70\n"
-                               "4-Jan-05,12.30,12.60,12.20,12.50,1200000,6.25\n"
-                               "3-Jan-05,12.00,12.40,11.90,12.30,1000000,12.30\n";
-
 class DownloadCacheTest : public ::testing::Test {
 protected:
     DownloadCacheTest()
@@ -30,7 +25,7 @@ protected:
                     {DataSetFactory::DataAdjustmentOptionKey, 3},
                     {YahooDataSetFactory::QuotesServiceBaseAddressKey, server.baseAddress()}})
     {
-        server.answerEverything(quotesReply);
+        server.answerEverything(sampleQuotesReply);
     }
     void TearDown() override { drainWorkers(); }
 
