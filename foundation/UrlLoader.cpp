@@ -89,4 +89,9 @@ void UrlLoader::abortAll()
     aborted.store(true);
 }
 
+void UrlLoader::resetAbort()
+{
+    aborted.store(false);
+}
+
 }  // namespace qv

@@ -26,6 +26,8 @@ public:
     // Ends every load that is running and makes every later one fail at once: the application is
     // about to quit and waits for its workers.
     static void abortAll();
+    // Loads work again: for tests that play the application's quit.
+    static void resetAbort();
 };
 
 }  // namespace qv

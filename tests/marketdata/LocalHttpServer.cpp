@@ -1,15 +1,21 @@
 #include "LocalHttpServer.h"
 
+#include <QEventLoop>
 #include <QHash>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace qv::test {
 
+// The server's Qt objects live on its own thread from start to end; the test talks to it only
+// through the state below, under a lock of its own, so no Qt object crosses threads.
 struct LocalHttpServer::State {
     struct Answer {
         int status = 404;
@@ -17,28 +23,58 @@ struct LocalHttpServer::State {
         QByteArray body = "<html>Not found</html>";
     };
 
-    mutable std::mutex mutex;
+    std::mutex mutex;
+    std::condition_variable changed;
     QHash<QByteArray, Answer> answers;
     std::optional<Answer> everything;
     bool silent = false;
     QList<QByteArray> targets;
-
-    QThread thread;
-    QObject* context = nullptr;  // lives on the server's thread
-    QTcpServer* server = nullptr;
+    bool listening = false;
+    bool stopped = false;
     quint16 port = 0;
+
+    std::atomic<bool> stopRequested{false};
+    std::atomic<bool> quitRequested{false};
+    std::thread thread;
+
+    void run()
+    {
+        QEventLoop loop;
+        QTcpServer server;
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) serve(socket);
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (quitRequested) loop.quit();
+            if (stopRequested && server.isListening()) {
+                server.close();
+                std::lock_guard lock(mutex);
+                stopped = true;
+                changed.notify_all();
+            }
+        });
+        poll.start(5);
+        {
+            std::lock_guard lock(mutex);
+            port = server.serverPort();
+            listening = true;
+            changed.notify_all();
+        }
+        loop.exec();
+    }
 
     void serve(QTcpSocket* socket)
     {
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (socket->property("answered").toBool()) return;
-            QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+            const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
             socket->setProperty("request", request);
             if (!request.contains("\r\n\r\n")) return;
             socket->setProperty("answered", true);
-            const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
-            const QByteArray target = requestLine.value(1);
+            const QByteArray target = request.left(request.indexOf("\r\n")).split(' ').value(1);
             Answer a;
             {
                 std::lock_guard lock(mutex);
@@ -58,33 +94,20 @@ struct LocalHttpServer::State {
 LocalHttpServer::LocalHttpServer() : state_(std::make_shared<State>())
 {
     State& s = *state_;
-    s.context = new QObject;
-    s.context->moveToThread(&s.thread);
-    s.thread.start();
-    QMetaObject::invokeMethod(
-        s.context,
-        [&s] {
-            s.server = new QTcpServer(s.context);
-            s.server->listen(QHostAddress::LocalHost, 0);
-            s.port = s.server->serverPort();
-            QObject::connect(s.server, &QTcpServer::newConnection, s.server, [&s] {
-                while (QTcpSocket* socket = s.server->nextPendingConnection()) s.serve(socket);
-            });
-        },
-        Qt::BlockingQueuedConnection);
+    s.thread = std::thread([&s] { s.run(); });
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&s] { return s.listening; });
 }
 
 LocalHttpServer::~LocalHttpServer()
 {
-    State& s = *state_;
-    // The thread deletes the server and its connections as it finishes.
-    s.context->deleteLater();
-    s.thread.quit();
-    s.thread.wait();
+    state_->quitRequested = true;
+    state_->thread.join();
 }
 
 QString LocalHttpServer::baseAddress() const
 {
+    std::lock_guard lock(state_->mutex);
     return QStringLiteral("http://127.0.0.1:%1/").arg(state_->port);
 }
 
@@ -121,7 +144,9 @@ int LocalHttpServer::requestCount() const
 void LocalHttpServer::stop()
 {
     State& s = *state_;
-    QMetaObject::invokeMethod(s.context, [&s] { s.server->close(); }, Qt::BlockingQueuedConnection);
+    s.stopRequested = true;
+    std::unique_lock lock(s.mutex);
+    s.changed.wait(lock, [&s] { return s.stopped; });
 }
 
 quint16 LocalHttpServer::closedPort()

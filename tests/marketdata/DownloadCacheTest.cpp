@@ -1,5 +1,8 @@
 // The configured source end to end: the quotes service at a local server, the price database
 // first, storing on. What a first request downloads, the next one reads from the database.
+// (Not among the thread-sanitizer tests: the network managers of the workers synchronise inside
+// Qt's libraries, which that sanitizer cannot see into. The file source's run in threads/ takes
+// the same way through the workers without a network.)
 #include "LocalHttpServer.h"
 #include "MarketDataTestSupport.h"
 
@@ -26,6 +29,10 @@ protected:
                     {YahooDataSetFactory::QuotesServiceBaseAddressKey, server.baseAddress()}})
     {
         server.answerEverything(sampleQuotesReply);
+        // Nothing of an earlier run in the database.
+        for (const char* ticker : {"CACHEA", "CACHEB", "NOSUCH"})
+            PriceDatabase::sharedDatabase()->removePriceDataSetForStock(Stock(QString::fromLatin1(ticker)),
+                                                                        YahooDataSetFactory::DisplayName, true, true);
     }
     void TearDown() override { drainWorkers(); }
 
@@ -74,7 +81,7 @@ TEST_F(DownloadCacheTest, AFirstRequestDownloadsAndStoresTheNextIsServedFromTheD
     const Result later = request(QStringLiteral("CACHEA CACHEB"), midnight(2005, 1, 3), midnight(2005, 1, 10));
     EXPECT_EQ(later.reports, first.reports);
     EXPECT_EQ(server.requestCount(), 4);
-    EXPECT_EQ(server.targets().last().left(26), QByteArray("/table.csv?s=CACHEB&a=0&b="));
+    for (const QByteArray& target : server.targets().mid(2)) EXPECT_TRUE(target.contains("&d=0&e=10&f=2005&")) << target.constData();
 
     // Without the service, the best the database holds, narrowed to what it holds.
     server.stop();
