@@ -20,6 +20,7 @@ NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& na
     next->push_back(Entry{id, name, object, std::move(callback),
                           std::make_shared<std::atomic<bool>>(true)});
     observers_ = std::move(next);
+    generation_.fetch_add(1, std::memory_order_release);
     return id;
 }
 
@@ -33,6 +34,7 @@ void NotificationCenter::removeObserver(ObserverId id)
         else next->push_back(e);
     }
     observers_ = std::move(next);
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void NotificationCenter::post(const Notification& notification) const
@@ -54,6 +56,43 @@ void NotificationCenter::post(const QString& name, const void* object,
                               const QVariantMap& userInfo) const
 {
     post(Notification{name, object, userInfo, nullptr});
+}
+
+NotificationChannel::NotificationChannel(const NotificationCenter& center, QString name)
+    : center_(&center), name_(std::move(name))
+{
+}
+
+void NotificationChannel::post(const void* object, const void* record, const QVariantMap& userInfo)
+{
+    const Notification notification{name_, object, userInfo, record};
+    // An observer that posts on the same channel while it is delivered gets the plain path, so
+    // the list being walked stays as it is.
+    if (posting_) {
+        center_->post(notification);
+        return;
+    }
+    if (generation_ != center_->generation_.load(std::memory_order_acquire) || object_ != object) {
+        std::lock_guard lock(center_->mutex_);
+        snapshot_ = center_->observers_;
+        generation_ = center_->generation_.load(std::memory_order_relaxed);
+        object_ = object;
+        matches_.clear();
+        for (const NotificationCenter::Entry& e : *snapshot_) {
+            if (!e.name.isEmpty() && e.name != name_) continue;
+            if (e.object && e.object != object) continue;
+            matches_.push_back(&e);
+        }
+    }
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(posting_);
+    for (const NotificationCenter::Entry* e : matches_) {
+        if (!e->active->load(std::memory_order_acquire)) continue;
+        e->callback(notification);
+    }
 }
 
 ObserverRegistration::ObserverRegistration(NotificationCenter& center, const QString& name,

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+class NotificationChannel;
+
 // One posted notification. The object is compared by identity only; it is never dereferenced by
 // the center. `record` lets a hot-path poster hand observers a typed record (valid only while the
 // notification is being delivered) in addition to, or instead of, the user information.
@@ -43,6 +45,8 @@ public:
     void post(const QString& name, const void* object = nullptr, const QVariantMap& userInfo = {}) const;
 
 private:
+    friend class NotificationChannel;
+
     struct Entry {
         ObserverId id;
         QString name;
@@ -55,6 +59,31 @@ private:
     mutable std::mutex mutex_;
     Snapshot observers_ = std::make_shared<const std::vector<Entry>>();
     ObserverId nextId_ = 1;
+    // Changes whenever an observer is added or removed, so channels know when to look again.
+    std::atomic<uint64_t> generation_{1};
+};
+
+// One poster's way to post one notification name many times in a row, as the simulation does
+// for every day: the matching observers are looked up again only when an observer came or went
+// or the object changed, so a post takes no lock and compares no names. Deliveries are those of
+// NotificationCenter::post. A channel belongs to one poster and is used on one thread at a time.
+class NotificationChannel {
+public:
+    NotificationChannel(const NotificationCenter& center, QString name);
+    NotificationChannel(const NotificationChannel&) = delete;
+    NotificationChannel& operator=(const NotificationChannel&) = delete;
+
+    const QString& name() const { return name_; }
+    void post(const void* object, const void* record, const QVariantMap& userInfo = {});
+
+private:
+    const NotificationCenter* center_;
+    QString name_;
+    uint64_t generation_ = 0;  // never the center's
+    const void* object_ = nullptr;
+    NotificationCenter::Snapshot snapshot_;  // keeps the matched entries alive
+    std::vector<const NotificationCenter::Entry*> matches_;
+    bool posting_ = false;
 };
 
 // Removes its observer when destroyed.
