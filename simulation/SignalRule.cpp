@@ -77,8 +77,10 @@ TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& se
                        ? OrderOutcome::Executed
                        : OrderOutcome::NotExecuted;
 
+    // The fill price of an order that does not execute is never used, and its tree may well give
+    // a negative number on such a day (a limit price far below the market), so it stays 0.
     float fillPrice = 0.0f;
-    if (orderType_ && orderType_->executionPriceExpression()) {
+    if (outcome == OrderOutcome::Executed && orderType_ && orderType_->executionPriceExpression()) {
         Expression& fill = *orderType_->executionPriceExpression();
         Table failures = freshFailureTable();
         QV_ASSERT(fill.validateExpressionTreeValuesForDictionary(dictionary, failures),

@@ -1,6 +1,14 @@
 #include "TradingAccount.h"
 
+#include <atomic>
+
 namespace qv::sim {
+
+uint64_t TradingAccount::nextRevision()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 TradingAccount::TradingAccount(const TradingAccount& other)
 {
@@ -26,6 +34,7 @@ TradingAccount& TradingAccount::operator=(const TradingAccount& other)
     std::lock_guard lock(lock_);
     balance_ = balance;
     shares_ = std::move(shares);
+    revision_ = nextRevision();
     return *this;
 }
 
@@ -33,6 +42,7 @@ void TradingAccount::setBalance(float balance)
 {
     std::lock_guard lock(lock_);
     balance_ = balance;
+    revision_ = nextRevision();
 }
 
 void TradingAccount::forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count)
@@ -40,12 +50,14 @@ void TradingAccount::forStockSetSharesOwned(const marketdata::Stock& stock, uint
     std::lock_guard lock(lock_);
     if (count == 0) shares_.remove(stock);
     else shares_.insert(stock, count);
+    revision_ = nextRevision();
 }
 
 void TradingAccount::setSharesOwnedPerStockDictionary(const ShareTable& table)
 {
     std::lock_guard lock(lock_);
     shares_ = table;
+    revision_ = nextRevision();
 }
 
 }  // namespace qv::sim

@@ -29,9 +29,17 @@ public:
 
     std::recursive_mutex& accountsLock() const { return lock_; }
 
+    // Names the account's state process-wide: every account and every change of its balance or
+    // shares takes a number no state has had, so a value worked out from the account stays
+    // current while the revision it saw is.
+    uint64_t revision() const { return revision_; }
+
 private:
+    static uint64_t nextRevision();
+
     float balance_ = 0.0f;
     ShareTable shares_;
+    uint64_t revision_ = nextRevision();
     mutable std::recursive_mutex lock_;
 };
 
