@@ -1,0 +1,52 @@
+#include "SimulationUserInfo.h"
+
+#include "SimulationNotifications.h"
+#include "Trader.h"
+
+#include <atomic>
+
+namespace qv::sim {
+
+namespace {
+std::atomic<bool> remembersAccountValue{true};
+}
+
+void SimulationUserInfo::setRemembersAccountValue(bool remembers)
+{
+    remembersAccountValue.store(remembers, std::memory_order_relaxed);
+}
+
+bool SimulationUserInfo::contains(const QString& key) const
+{
+    if (key == SNTrader) return trader != nullptr;
+    if (key == SNSimulatingAnalyzer) return simulatingAnalyzer != nullptr;
+    if (key == SNStrategy) return strategy != nullptr;
+    if (key == SNPriceDataSet) return priceDataSet != nullptr;
+    if (key == SNAccount) return account != nullptr;
+    if (key == SNDayIndex) return dayIndex.has_value();
+    if (key == SNSignal) return signal != nullptr;
+    return false;
+}
+
+QStringList SimulationUserInfo::keys() const
+{
+    QStringList keys;
+    for (const QString& key : {SNTrader, SNSimulatingAnalyzer, SNStrategy, SNPriceDataSet, SNAccount, SNDayIndex, SNSignal})
+        if (contains(key)) keys << key;
+    return keys;
+}
+
+float SimulationUserInfo::accountValueAtClose() const
+{
+    const TradingAccount& a = *account;
+    const marketdata::PriceDataSet& set = *priceDataSet;
+    Remembered& r = remembered_;
+    if (r.valid && r.trader == trader && r.account == &a && r.accountRevision == a.revision() && r.set == &set &&
+        r.setRevision == set.revision() && r.dayIndex == *dayIndex && remembersAccountValue.load(std::memory_order_relaxed))
+        return r.value;
+    r = Remembered{trader, &a, &set, a.revision(), set.revision(), *dayIndex,
+                   trader->valueOfAccount(a, set, static_cast<size_t>(*dayIndex)), true};
+    return r.value;
+}
+
+}  // namespace qv::sim

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "TradeSignal.h"
+#include "TradeStrategy.h"
+#include "TradingAccount.h"
+#include "foundation/NotificationCenter.h"
+#include "marketdata/PriceDataSet.h"
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace qv::sim {
+
+class SimulatingAnalyzer;
+class Trader;
+
+// The user information that a simulating analyzer hands with every notification it posts: one
+// record per suite, changed between posts, given to observers as the notification's record.
+// A key is present when its member is set. Observers read it while the notification is
+// delivered and copy what they keep (the shared pointers may be kept).
+struct SimulationUserInfo {
+    const Trader* trader = nullptr;                            // SNTrader
+    const SimulatingAnalyzer* simulatingAnalyzer = nullptr;    // SNSimulatingAnalyzer
+    TradeStrategyPtr strategy;                                 // SNStrategy
+    marketdata::PriceDataSetPtr priceDataSet;                  // SNPriceDataSet
+    std::shared_ptr<TradingAccount> account;                   // SNAccount, the pair's account copy
+    std::optional<int32_t> dayIndex;                           // SNDayIndex
+    const TradeSignal* signal = nullptr;                       // SNSignal
+
+    // The record of a notification posted by the analyzer; nothing for one without a record.
+    static const SimulationUserInfo* of(const Notification& notification)
+    {
+        return static_cast<const SimulationUserInfo*>(notification.record);
+    }
+
+    bool contains(const QString& key) const;
+    // The keys present, in the order of the key table.
+    QStringList keys() const;
+
+    // The account's value at the close of the day: what the trader gives for the account, a
+    // one-set list holding the price data set and the day index. Needs all four. Every result
+    // that a day's end reports asks for it, so it is worked out once per state of the account,
+    // set and day; the value is the trader's own to the bit.
+    float accountValueAtClose() const;
+
+    // Lets a test compare the remembered value with a fresh one every time.
+    static void setRemembersAccountValue(bool remembers);
+
+private:
+    struct Remembered {
+        const Trader* trader = nullptr;
+        const TradingAccount* account = nullptr;
+        const marketdata::PriceDataSet* set = nullptr;
+        uint64_t accountRevision = 0;
+        uint64_t setRevision = 0;
+        int32_t dayIndex = 0;
+        float value = 0.0f;
+        bool valid = false;
+    };
+    mutable Remembered remembered_;
+};
+
+}  // namespace qv::sim
