@@ -2,7 +2,6 @@
 
 #include "foundation/Exception.h"
 #include "simulation/SignalGeneratingAnalyzer.h"
-#include "tests/common/TestSupport.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
