@@ -36,9 +36,22 @@ uint32_t excessUpperValues(int32_t lastDay)
 }
 
 SignalRule::SignalRule(ExpressionPtr signalExpression, std::unique_ptr<OrderType> orderType)
-    : orderType_(std::move(orderType))
+    : orderType_(std::move(orderType)), failures_(freshFailureTable())
 {
     setSignalExpression(std::move(signalExpression));
+}
+
+bool SignalRule::valuesAreValid(Expression& expression, EvaluationDictionary& dictionary, QString* reasons) const
+{
+    // A check that passes adds no row, so one empty table serves every check of every day; it
+    // is only copied, or started afresh, when a check fails.
+    if (expression.validateExpressionTreeValuesForDictionary(dictionary, failures_)) {
+        if (failures_.numberOfRows() != 0) failures_ = freshFailureTable();
+        return true;
+    }
+    if (reasons) *reasons = failures_.concatenatedFailureReasons();
+    failures_ = freshFailureTable();
+    return false;
 }
 
 void SignalRule::setSignalExpression(ExpressionPtr expression)
@@ -51,9 +64,9 @@ void SignalRule::setSignalExpression(ExpressionPtr expression)
 bool SignalRule::signalIsGeneratedForPriceDataSet(const marketdata::PriceDataSet& set, size_t dayIndex) const
 {
     EvaluationDictionary dictionary = dictionaryFor(set, dayIndex);
-    Table failures = freshFailureTable();
-    if (!signalExpression_->validateExpressionTreeValuesForDictionary(dictionary, failures))
-        raise(expr::ExceptionName::BadlyFormedExpression, failures.concatenatedFailureReasons());
+    QString reasons;
+    if (!valuesAreValid(*signalExpression_, dictionary, &reasons))
+        raise(expr::ExceptionName::BadlyFormedExpression, reasons);
     return signalExpression_->booleanValueForDictionary(dictionary);
 }
 
@@ -65,8 +78,7 @@ TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& se
 
     const Expression* condition = orderType_ ? orderType_->conditionalExpression().get() : nullptr;
     if (condition) {
-        Table failures = freshFailureTable();
-        QV_ASSERT(orderType_->conditionalExpression()->validateExpressionTreeValuesForDictionary(dictionary, failures),
+        QV_ASSERT(valuesAreValid(*orderType_->conditionalExpression(), dictionary),
                   QStringLiteral("conditionalExpression was invalid."));
     }
 
@@ -82,8 +94,7 @@ TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& se
     float fillPrice = 0.0f;
     if (outcome == OrderOutcome::Executed && orderType_ && orderType_->executionPriceExpression()) {
         Expression& fill = *orderType_->executionPriceExpression();
-        Table failures = freshFailureTable();
-        QV_ASSERT(fill.validateExpressionTreeValuesForDictionary(dictionary, failures),
+        QV_ASSERT(valuesAreValid(fill, dictionary),
                   QStringLiteral("The execution price expression was invalid in signalForPriceDataSet:..."));
         const int32_t last = fill.lastDayOfRequiredDataForDictionary(dictionary);
         if (day + last < entries) fillPrice = fill.floatValueForDictionary(dictionary);

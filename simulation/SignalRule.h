@@ -3,6 +3,7 @@
 #include "OrderType.h"
 #include "TradeSignal.h"
 #include "expressions/ExpressionFwd.h"
+#include "expressions/Table.h"
 #include "marketdata/PriceDataSet.h"
 
 #include <memory>
@@ -39,11 +40,16 @@ protected:
     SignalRule(expr::ExpressionPtr signalExpression, std::unique_ptr<OrderType> orderType);
 
 private:
+    // Runs the value checks of a tree for the day; when they fail, their reasons.
+    bool valuesAreValid(expr::Expression& expression, expr::EvaluationDictionary& dictionary,
+                        QString* reasons = nullptr) const;
     int32_t firstDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const;
     int32_t lastDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const;
 
     expr::ExpressionPtr signalExpression_;
     std::unique_ptr<OrderType> orderType_;
+    // Empty between checks. A rule, like its trees, serves one thread at a time.
+    mutable expr::Table failures_;
 };
 
 class BuyRule final : public SignalRule {

@@ -8,12 +8,17 @@
 namespace qv::sim {
 
 namespace {
-std::atomic<bool> remembersAccountValue{true};
+std::atomic<bool> remembering{true};
 }
 
 void SimulationUserInfo::setRemembersAccountValue(bool remembers)
 {
-    remembersAccountValue.store(remembers, std::memory_order_relaxed);
+    remembering.store(remembers, std::memory_order_relaxed);
+}
+
+bool SimulationUserInfo::remembersAccountValue()
+{
+    return remembering.load(std::memory_order_relaxed);
 }
 
 bool SimulationUserInfo::contains(const QString& key) const
@@ -41,11 +46,16 @@ float SimulationUserInfo::accountValueAtClose() const
     const TradingAccount& a = *account;
     const marketdata::PriceDataSet& set = *priceDataSet;
     Remembered& r = remembered_;
-    if (r.valid && r.trader == trader && r.account == &a && r.accountRevision == a.revision() && r.set == &set &&
-        r.setRevision == set.revision() && r.dayIndex == *dayIndex && remembersAccountValue.load(std::memory_order_relaxed))
-        return r.value;
-    r = Remembered{trader, &a, &set, a.revision(), set.revision(), *dayIndex,
-                   trader->valueOfAccount(a, set, static_cast<size_t>(*dayIndex)), true};
+    const bool remembers = remembering.load(std::memory_order_relaxed);
+    if (!(remembers && r.holdingValid && r.trader == trader && r.account == &a && r.accountRevision == a.revision() &&
+          r.set == &set && r.setRevision == set.revision())) {
+        r = Remembered{trader, &a, &set, a.revision(), set.revision(), a.sharesInStock(set.stock()), true};
+    }
+    if (!r.valueValid || r.dayIndex != *dayIndex) {
+        r.value = Trader::valueOfHolding(a.balance(), r.held, set, static_cast<size_t>(*dayIndex));
+        r.dayIndex = *dayIndex;
+        r.valueValid = true;
+    }
     return r.value;
 }
 

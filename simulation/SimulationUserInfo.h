@@ -40,12 +40,13 @@ struct SimulationUserInfo {
 
     // The account's value at the close of the day: what the trader gives for the account, a
     // one-set list holding the price data set and the day index. Needs all four. Every result
-    // that a day's end reports asks for it, so it is worked out once per state of the account,
-    // set and day; the value is the trader's own to the bit.
+    // that a day's end reports asks for it, so it is worked out once per day and the shares held
+    // are looked up once per state of the account; the value is the trader's own to the bit.
     float accountValueAtClose() const;
 
-    // Lets a test compare the remembered value with a fresh one every time.
+    // Lets a test compare the remembered values with fresh ones every time.
     static void setRemembersAccountValue(bool remembers);
+    static bool remembersAccountValue();
 
 private:
     struct Remembered {
@@ -54,9 +55,11 @@ private:
         const marketdata::PriceDataSet* set = nullptr;
         uint64_t accountRevision = 0;
         uint64_t setRevision = 0;
+        uint32_t held = 0;
+        bool holdingValid = false;
         int32_t dayIndex = 0;
         float value = 0.0f;
-        bool valid = false;
+        bool valueValid = false;
     };
     mutable Remembered remembered_;
 };

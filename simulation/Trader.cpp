@@ -1,12 +1,27 @@
 #include "Trader.h"
 
 #include "SimulationNotifications.h"
+#include "SimulationUserInfo.h"
 
 namespace qv::sim {
 
 QStringList TradeInfo::keys()
 {
     return {SNTrader, SNAccount, SNStock, SNPrice, SNPriceDataSet, SNCommission, SNDayIndex, SNChangeNumberShares};
+}
+
+uint32_t TradeInfo::sharesHeld() const
+{
+    if (!rememberedSharesHeld || !SimulationUserInfo::remembersAccountValue())
+        rememberedSharesHeld = account->sharesInStock(stock);
+    return *rememberedSharesHeld;
+}
+
+float TradeInfo::accountValueAtClose() const
+{
+    if (!rememberedAccountValue || !SimulationUserInfo::remembersAccountValue())
+        rememberedAccountValue = trader->valueOfAccount(*account, *priceDataSet, static_cast<size_t>(dayIndex));
+    return *rememberedAccountValue;
 }
 
 Trader::Trader() : tradeChannel_(NotificationCenter::defaultCenter(), TraderDidMakeTrade) {}
@@ -42,27 +57,22 @@ bool Trader::makeTradeForSignal(const TradeSignal& signal, const TradingSpecs& s
     return true;
 }
 
-namespace {
-// The shares held in the set's stock at the day's close; a set whose stock is not held is not read,
-// since the day may lie outside it.
-float holdingValue(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex)
+float Trader::valueOfHolding(float balance, uint32_t held, const marketdata::PriceDataSet& set, size_t dayIndex)
 {
-    const uint32_t held = account.sharesInStock(set.stock());
-    return held == 0 ? 0.0f : static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close;
+    return balance + (held == 0 ? 0.0f : static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close);
 }
-}  // namespace
 
 float Trader::valueOfAccount(const TradingAccount& account, const QList<const marketdata::PriceDataSet*>& sets,
                              size_t dayIndex) const
 {
     float value = account.balance();
-    for (const marketdata::PriceDataSet* set : sets) value += holdingValue(account, *set, dayIndex);
+    for (const marketdata::PriceDataSet* set : sets) value = valueOfHolding(value, account.sharesInStock(set->stock()), *set, dayIndex);
     return value;
 }
 
 float Trader::valueOfAccount(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex) const
 {
-    return account.balance() + holdingValue(account, set, dayIndex);
+    return valueOfHolding(account.balance(), account.sharesInStock(set.stock()), set, dayIndex);
 }
 
 }  // namespace qv::sim

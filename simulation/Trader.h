@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace qv::sim {
 
@@ -32,6 +33,15 @@ struct TradeInfo {
     }
     // The keys, in the order the trader's dictionary lists them.
     static QStringList keys();
+
+    // The shares the account now holds in the stock, and its value at the close of the trade's
+    // day: every performance result asks for both, so they are worked out once per trade.
+    uint32_t sharesHeld() const;
+    float accountValueAtClose() const;
+
+    // Filled by the two above.
+    mutable std::optional<uint32_t> rememberedSharesHeld = std::nullopt;
+    mutable std::optional<float> rememberedAccountValue = std::nullopt;
 };
 
 // Applies one day's signal to an account under the trading specifications. A trader posts
@@ -51,6 +61,9 @@ public:
     float valueOfAccount(const TradingAccount& account, const QList<const marketdata::PriceDataSet*>& sets,
                          size_t dayIndex) const;
     float valueOfAccount(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex) const;
+    // The same for a balance and the shares held in the set's stock; a set whose stock is not
+    // held is not read, since the day may lie outside it.
+    static float valueOfHolding(float balance, uint32_t held, const marketdata::PriceDataSet& set, size_t dayIndex);
 
 private:
     mutable NotificationChannel tradeChannel_;

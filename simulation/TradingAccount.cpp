@@ -38,6 +38,20 @@ TradingAccount& TradingAccount::operator=(const TradingAccount& other)
     return *this;
 }
 
+uint32_t TradingAccount::sharesInStock(const marketdata::Stock& stock) const
+{
+    // A simulated account holds one stock or none: comparing the few tickers held costs less
+    // than hashing the one asked for.
+    if (shares_.size() > 4) return shares_.value(stock, 0);
+    static const QString noTicker;
+    const QString& ticker = stock.ticker() ? stock.ticker()->labelAsString() : noTicker;
+    for (auto it = shares_.cbegin(); it != shares_.cend(); ++it) {
+        const QString& held = it.key().ticker() ? it.key().ticker()->labelAsString() : noTicker;
+        if (held == ticker) return it.value();
+    }
+    return 0;
+}
+
 void TradingAccount::setBalance(float balance)
 {
     std::lock_guard lock(lock_);

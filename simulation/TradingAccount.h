@@ -21,7 +21,7 @@ public:
 
     float balance() const { return balance_; }
     void setBalance(float balance);
-    uint32_t sharesInStock(const marketdata::Stock& stock) const { return shares_.value(stock, 0); }
+    uint32_t sharesInStock(const marketdata::Stock& stock) const;
     // A count of 0 removes the stock from the table.
     void forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count);
     const ShareTable& sharesOwnedPerStockDictionary() const { return shares_; }

@@ -12,7 +12,7 @@ const ResultAccumulatorClass& AverageLosingTradeResultAccumulator::staticClass()
 void AverageLosingTradeResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     PerformanceResultAccumulator::simulationWillBegin(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
     numberOfLosingTrades_ = 0;
     totalPercentage_ = 0.0;
@@ -28,7 +28,7 @@ void AverageLosingTradeResultAccumulator::losingPositionDidCloseWithAccountValue
 {
     ++numberOfLosingTrades_;
     totalPercentage_ += lossPercentage(valueAtStartOfCombination_, value);
-    setLatestResult(static_cast<float>(totalPercentage_ / numberOfLosingTrades_));
+    setLatestFloat(static_cast<float>(totalPercentage_ / numberOfLosingTrades_));
 }
 
 }  // namespace qv::sim

@@ -12,7 +12,7 @@ const ResultAccumulatorClass& AverageWinningTradeResultAccumulator::staticClass(
 void AverageWinningTradeResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     PerformanceResultAccumulator::simulationWillBegin(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
     numberOfWinningTrades_ = 0;
     totalPercentage_ = 0.0;
@@ -28,7 +28,7 @@ void AverageWinningTradeResultAccumulator::winningPositionDidCloseWithAccountVal
 {
     ++numberOfWinningTrades_;
     totalPercentage_ += gainPercentage(valueAtStartOfCombination_, value);
-    setLatestResult(static_cast<float>(totalPercentage_ / numberOfWinningTrades_));
+    setLatestFloat(static_cast<float>(totalPercentage_ / numberOfWinningTrades_));
 }
 
 }  // namespace qv::sim

@@ -13,7 +13,7 @@ const ResultAccumulatorClass& BalanceResultAccumulator::staticClass()
 
 void BalanceResultAccumulator::simulationWillBegin(const Notification& notification)
 {
-    setLatestResult(startingBalance(notification));
+    setLatestFloat(startingBalance(notification));
     storeLatestResultIfNecessary();
 }
 
@@ -21,7 +21,7 @@ void BalanceResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const SimulationUserInfo* info = SimulationUserInfo::of(notification);
     if (!notification.object || !info || !info->account) raiseInternalInconsistency(MissingUserInfoText);
-    setLatestResult(info->account->balance());
+    setLatestFloat(info->account->balance());
     storeLatestResultIfNecessary();
 }
 

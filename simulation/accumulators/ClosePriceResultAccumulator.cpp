@@ -20,7 +20,7 @@ void ClosePriceResultAccumulator::simulationWillBegin(const Notification&)
 void ClosePriceResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const SimulationUserInfo& info = dayData(notification);
-    setLatestResult(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).close);
+    setLatestFloat(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).close);
     storeLatestResultIfNecessary();
 }
 

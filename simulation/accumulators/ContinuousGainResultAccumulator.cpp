@@ -14,7 +14,7 @@ const ResultAccumulatorClass& ContinuousGainResultAccumulator::staticClass()
 void ContinuousGainResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     latestTotalValue_ = valueAtStartOfGain_ = startingBalance(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
 }
 
@@ -27,7 +27,7 @@ void ContinuousGainResultAccumulator::dayDidEnd(const Notification& notification
     } else if (valueAtStartOfGain_ >= expr::FLOAT_PRECISION) {
         const double gain = static_cast<double>((value - valueAtStartOfGain_) / valueAtStartOfGain_) * 100.0;
         const double latest = latestFloat();
-        setLatestResult(static_cast<float>(gain > latest ? gain : latest));
+        setLatestFloat(static_cast<float>(gain > latest ? gain : latest));
     }
     latestTotalValue_ = value;
     storeLatestResultIfNecessary();

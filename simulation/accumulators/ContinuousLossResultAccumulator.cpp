@@ -14,7 +14,7 @@ const ResultAccumulatorClass& ContinuousLossResultAccumulator::staticClass()
 void ContinuousLossResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     latestTotalValue_ = valueAtStartOfLoss_ = startingBalance(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
 }
 
@@ -27,7 +27,7 @@ void ContinuousLossResultAccumulator::dayDidEnd(const Notification& notification
     } else if (valueAtStartOfLoss_ >= expr::FLOAT_PRECISION) {
         const double loss = static_cast<double>((valueAtStartOfLoss_ - value) / valueAtStartOfLoss_) * 100.0;
         const double latest = latestFloat();
-        setLatestResult(static_cast<float>(loss > latest ? loss : latest));
+        setLatestFloat(static_cast<float>(loss > latest ? loss : latest));
     }
     latestTotalValue_ = value;
     storeLatestResultIfNecessary();

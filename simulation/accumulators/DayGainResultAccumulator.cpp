@@ -14,7 +14,7 @@ const ResultAccumulatorClass& DayGainResultAccumulator::staticClass()
 void DayGainResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     latestTotalValue_ = startingBalance(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
 }
 
@@ -25,7 +25,7 @@ void DayGainResultAccumulator::dayDidEnd(const Notification& notification)
         const double change = static_cast<double>((value - latestTotalValue_) / latestTotalValue_) * 100.0;
         const double candidate = change;
         const double latest = latestFloat();
-        setLatestResult(static_cast<float>(candidate > latest ? candidate : latest));
+        setLatestFloat(static_cast<float>(candidate > latest ? candidate : latest));
     }
     latestTotalValue_ = value;
     storeLatestResultIfNecessary();

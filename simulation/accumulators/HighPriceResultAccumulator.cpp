@@ -20,7 +20,7 @@ void HighPriceResultAccumulator::simulationWillBegin(const Notification&)
 void HighPriceResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const SimulationUserInfo& info = dayData(notification);
-    setLatestResult(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).high);
+    setLatestFloat(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).high);
     storeLatestResultIfNecessary();
 }
 

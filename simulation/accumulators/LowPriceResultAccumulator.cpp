@@ -20,7 +20,7 @@ void LowPriceResultAccumulator::simulationWillBegin(const Notification&)
 void LowPriceResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const SimulationUserInfo& info = dayData(notification);
-    setLatestResult(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).low);
+    setLatestFloat(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).low);
     storeLatestResultIfNecessary();
 }
 

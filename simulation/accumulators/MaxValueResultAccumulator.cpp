@@ -11,14 +11,14 @@ const ResultAccumulatorClass& MaxValueResultAccumulator::staticClass()
 
 void MaxValueResultAccumulator::simulationWillBegin(const Notification&)
 {
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
 }
 
 void MaxValueResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const float value = dayData(notification, false).accountValueAtClose();
-    if (value > latestFloat()) setLatestResult(value);
+    if (value > latestFloat()) setLatestFloat(value);
     storeLatestResultIfNecessary();
 }
 

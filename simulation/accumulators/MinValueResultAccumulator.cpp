@@ -11,14 +11,14 @@ const ResultAccumulatorClass& MinValueResultAccumulator::staticClass()
 
 void MinValueResultAccumulator::simulationWillBegin(const Notification& notification)
 {
-    setLatestResult(startingBalance(notification));
+    setLatestFloat(startingBalance(notification));
     storeLatestResultIfNecessary();
 }
 
 void MinValueResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const float value = dayData(notification, false).accountValueAtClose();
-    if (value < latestFloat()) setLatestResult(value);
+    if (value < latestFloat()) setLatestFloat(value);
     storeLatestResultIfNecessary();
 }
 

@@ -20,7 +20,7 @@ void OpenPriceResultAccumulator::simulationWillBegin(const Notification&)
 void OpenPriceResultAccumulator::dayDidEnd(const Notification& notification)
 {
     const SimulationUserInfo& info = dayData(notification);
-    setLatestResult(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).open);
+    setLatestFloat(info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).open);
     storeLatestResultIfNecessary();
 }
 

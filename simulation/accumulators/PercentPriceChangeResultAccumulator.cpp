@@ -26,7 +26,7 @@ void PercentPriceChangeResultAccumulator::dayDidEnd(const Notification& notifica
     const float price = info.priceDataSet->dataEntryAtIndex(static_cast<size_t>(*info.dayIndex)).close;
     if (!latestPriceWasInitialized_ || std::fabs(latestPrice_) < expr::FLOAT_PRECISION)
         setLatestResult(QStringLiteral(""));
-    else setLatestResult((price - latestPrice_) / latestPrice_ * 100.0f);
+    else setLatestFloat((price - latestPrice_) / latestPrice_ * 100.0f);
     latestPriceWasInitialized_ = true;
     latestPrice_ = price;
     storeLatestResultIfNecessary();

@@ -24,7 +24,7 @@ void PercentValueChangeResultAccumulator::dayDidEnd(const Notification& notifica
 {
     const float value = dayData(notification).accountValueAtClose();
     if (std::fabs(latestValue_) < expr::FLOAT_PRECISION) setLatestResult(QStringLiteral(""));
-    else setLatestResult((value - latestValue_) / latestValue_ * 100.0f);
+    else setLatestFloat((value - latestValue_) / latestValue_ * 100.0f);
     latestValue_ = value;
     storeLatestResultIfNecessary();
 }

@@ -12,7 +12,7 @@ const ResultAccumulatorClass& PercentageWinningTradesResultAccumulator::staticCl
 void PercentageWinningTradesResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     PerformanceResultAccumulator::simulationWillBegin(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
     numberOfWinningTrades_ = numberOfLosingTrades_ = 0;
 }
@@ -32,7 +32,7 @@ void PercentageWinningTradesResultAccumulator::losingPositionDidCloseWithAccount
 void PercentageWinningTradesResultAccumulator::update()
 {
     const float closed = static_cast<float>(numberOfWinningTrades_ + numberOfLosingTrades_);
-    setLatestResult(static_cast<float>(numberOfWinningTrades_) / closed * 100.0f);
+    setLatestFloat(static_cast<float>(numberOfWinningTrades_) / closed * 100.0f);
 }
 
 }  // namespace qv::sim

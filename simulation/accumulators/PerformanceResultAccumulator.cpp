@@ -41,10 +41,9 @@ void PerformanceResultAccumulator::tradeWasMade(const Notification& notification
 {
     const TradeInfo* trade = TradeInfo::of(notification);
     if (!trade) return;
-    const int64_t after = trade->account->sharesInStock(trade->stock);
+    const int64_t after = trade->sharesHeld();
     const int64_t before = after - trade->changeNumberShares;
-    const float value =
-        trade->trader->valueOfAccount(*trade->account, *trade->priceDataSet, static_cast<size_t>(trade->dayIndex));
+    const float value = trade->accountValueAtClose();
     if ((before > 0 && after > 0) || (before < 0 && after < 0)) return;  // the same position, larger or smaller
     if (!positionIsOpen_) {
         open(value);

@@ -75,6 +75,14 @@ void ResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& acco
     observeBase(account);
 }
 
+void ResultAccumulator::setLatestFloat(float value)
+{
+    // A float lives inside the variant, never shared.
+    if (latestResult_.typeId() == QMetaType::Float && latestResult_.isDetached())
+        *static_cast<float*>(const_cast<void*>(latestResult_.constData())) = value;
+    else latestResult_ = QVariant(value);
+}
+
 float ResultAccumulator::startingBalance(const Notification& notification)
 {
     const SimulationUserInfo* info = SimulationUserInfo::of(notification);

@@ -57,6 +57,9 @@ public:
 
     const QVariant& latestResult() const { return latestResult_; }
     void setLatestResult(const QVariant& value) { latestResult_ = value; }
+    // The same for a float, written in place when the latest value is one already, as it is on
+    // every day but the first of most results.
+    void setLatestFloat(float value);
     // Appends the latest value to the per-day list when there is one.
     void storeLatestResultIfNecessary();
     // The per-day list, or a one-value list of the latest value.

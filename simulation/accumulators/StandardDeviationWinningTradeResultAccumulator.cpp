@@ -15,7 +15,7 @@ const ResultAccumulatorClass& StandardDeviationWinningTradeResultAccumulator::st
 void StandardDeviationWinningTradeResultAccumulator::simulationWillBegin(const Notification& notification)
 {
     PerformanceResultAccumulator::simulationWillBegin(notification);
-    setLatestResult(0.0f);
+    setLatestFloat(0.0f);
     storeLatestResultIfNecessary();
     numberOfWinningTrades_ = 0;
     totalPercentage_ = totalSquaredPercentage_ = 0.0;
@@ -36,7 +36,7 @@ void StandardDeviationWinningTradeResultAccumulator::winningPositionDidCloseWith
     const double n = numberOfWinningTrades_;
     // Rounding can leave the difference a hair below zero for equal percentages.
     const double variance = std::max((totalSquaredPercentage_ - totalPercentage_ * totalPercentage_ / n) / n, 0.0);
-    setLatestResult(static_cast<float>(std::sqrt(variance)));
+    setLatestFloat(static_cast<float>(std::sqrt(variance)));
 }
 
 }  // namespace qv::sim

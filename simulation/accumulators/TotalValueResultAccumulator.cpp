@@ -11,13 +11,13 @@ const ResultAccumulatorClass& TotalValueResultAccumulator::staticClass()
 
 void TotalValueResultAccumulator::simulationWillBegin(const Notification& notification)
 {
-    setLatestResult(startingBalance(notification));
+    setLatestFloat(startingBalance(notification));
     storeLatestResultIfNecessary();
 }
 
 void TotalValueResultAccumulator::dayDidEnd(const Notification& notification)
 {
-    setLatestResult(dayData(notification, false).accountValueAtClose());
+    setLatestFloat(dayData(notification, false).accountValueAtClose());
     storeLatestResultIfNecessary();
 }
 
