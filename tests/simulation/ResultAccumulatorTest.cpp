@@ -89,11 +89,6 @@ private:
     int32_t day_ = 0;
 };
 
-QVariant f(float v)
-{
-    return QVariant(v);
-}
-
 // Values compared by type and, for floats, to the bit.
 bool identical(const QVariant& a, const QVariant& b)
 {
