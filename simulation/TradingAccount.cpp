@@ -1,5 +1,6 @@
 #include "TradingAccount.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace qv::sim {
@@ -15,21 +16,17 @@ TradingAccount::TradingAccount(const TradingAccount& other)
     std::lock_guard lock(other.lock_);
     balance_ = other.balance_;
     shares_ = other.shares_;
-    // A table of its own: Qt's shared data would otherwise tie the copy to the original, which
-    // another thread may change.
-    shares_.detach();
 }
 
 TradingAccount& TradingAccount::operator=(const TradingAccount& other)
 {
     if (this == &other) return *this;
     float balance;
-    ShareTable shares;
+    std::vector<Holding> shares;
     {
         std::lock_guard lock(other.lock_);
         balance = other.balance_;
         shares = other.shares_;
-        shares.detach();
     }
     std::lock_guard lock(lock_);
     balance_ = balance;
@@ -38,18 +35,24 @@ TradingAccount& TradingAccount::operator=(const TradingAccount& other)
     return *this;
 }
 
+const QString& TradingAccount::tickerOf(const marketdata::Stock& stock)
+{
+    static const QString none;
+    return stock.ticker() ? stock.ticker()->labelAsString() : none;
+}
+
 uint32_t TradingAccount::sharesInStock(const marketdata::Stock& stock) const
 {
-    // A simulated account holds one stock or none: comparing the few tickers held costs less
-    // than hashing the one asked for.
-    if (shares_.size() > 4) return shares_.value(stock, 0);
-    static const QString noTicker;
-    const QString& ticker = stock.ticker() ? stock.ticker()->labelAsString() : noTicker;
-    for (auto it = shares_.cbegin(); it != shares_.cend(); ++it) {
-        const QString& held = it.key().ticker() ? it.key().ticker()->labelAsString() : noTicker;
-        if (held == ticker) return it.value();
-    }
+    const QString& ticker = tickerOf(stock);
+    for (const Holding& h : shares_)
+        if (tickerOf(h.first) == ticker) return h.second;
     return 0;
+}
+
+std::vector<TradingAccount::Holding>::iterator TradingAccount::holdingOf(const marketdata::Stock& stock)
+{
+    const QString& ticker = tickerOf(stock);
+    return std::find_if(shares_.begin(), shares_.end(), [&ticker](const Holding& h) { return tickerOf(h.first) == ticker; });
 }
 
 void TradingAccount::setBalance(float balance)
@@ -62,15 +65,30 @@ void TradingAccount::setBalance(float balance)
 void TradingAccount::forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count)
 {
     std::lock_guard lock(lock_);
-    if (count == 0) shares_.remove(stock);
-    else shares_.insert(stock, count);
+    const auto it = holdingOf(stock);
+    if (count == 0) {
+        if (it != shares_.end()) shares_.erase(it);
+    } else if (it != shares_.end()) {
+        it->second = count;
+    } else {
+        shares_.emplace_back(stock, count);
+    }
     revision_ = nextRevision();
+}
+
+TradingAccount::ShareTable TradingAccount::sharesOwnedPerStockDictionary() const
+{
+    ShareTable table;
+    for (const Holding& h : shares_) table.insert(h.first, h.second);
+    return table;
 }
 
 void TradingAccount::setSharesOwnedPerStockDictionary(const ShareTable& table)
 {
     std::lock_guard lock(lock_);
-    shares_ = table;
+    shares_.clear();
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        if (it.value() != 0) shares_.emplace_back(it.key(), it.value());
     revision_ = nextRevision();
 }
 

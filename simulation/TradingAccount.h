@@ -5,6 +5,8 @@
 #include <QHash>
 #include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace qv::sim {
 
@@ -24,7 +26,8 @@ public:
     uint32_t sharesInStock(const marketdata::Stock& stock) const;
     // A count of 0 removes the stock from the table.
     void forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count);
-    const ShareTable& sharesOwnedPerStockDictionary() const { return shares_; }
+    // The stocks held and their shares.
+    ShareTable sharesOwnedPerStockDictionary() const;
     void setSharesOwnedPerStockDictionary(const ShareTable& table);
 
     std::recursive_mutex& accountsLock() const { return lock_; }
@@ -37,8 +40,14 @@ public:
 private:
     static uint64_t nextRevision();
 
+    using Holding = std::pair<marketdata::Stock, uint32_t>;
+    static const QString& tickerOf(const marketdata::Stock& stock);
+    std::vector<Holding>::iterator holdingOf(const marketdata::Stock& stock);
+
     float balance_ = 0.0f;
-    ShareTable shares_;
+    // A simulated account holds one stock or none, so the few holdings are searched in turn,
+    // which costs less than hashing a ticker.
+    std::vector<Holding> shares_;
     uint64_t revision_ = nextRevision();
     mutable std::recursive_mutex lock_;
 };
