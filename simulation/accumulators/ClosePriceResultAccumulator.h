@@ -1,17 +1,14 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "DailyResultAccumulators.h"
 
 namespace qv::sim {
 
 // The simulated day's close price.
-class ClosePriceResultAccumulator final : public ResultAccumulatorOf<ClosePriceResultAccumulator> {
+class ClosePriceResultAccumulator final : public ResultAccumulatorOf<ClosePriceResultAccumulator, PriceResultAccumulator<&marketdata::PriceDataEntry::close>> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
-
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
 };
 
 }  // namespace qv::sim

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "DailyResultAccumulators.h"
 
 namespace qv::sim {
 
-// The largest rise of the account value over a run of rising closes, in per cent of the value
-// the run started from. A close without change ends a run.
-class ContinuousGainResultAccumulator final : public ResultAccumulatorOf<ContinuousGainResultAccumulator> {
+// The largest rise of the account value over a run of rising closes, in per cent.
+class ContinuousGainResultAccumulator final : public ResultAccumulatorOf<ContinuousGainResultAccumulator, ContinuousChangeResultAccumulator<false>> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
-
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
-
-private:
-    float valueAtStartOfGain_ = 0.0f;  // where the current run of rising closes started
-    float latestTotalValue_ = 0.0f;    // the account value at the previous close
 };
 
 }  // namespace qv::sim

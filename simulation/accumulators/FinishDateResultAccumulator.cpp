@@ -6,26 +6,14 @@ namespace qv::sim {
 
 const ResultAccumulatorClass& FinishDateResultAccumulator::staticClass()
 {
-    static const ResultAccumulatorClass cls(QStringLiteral("FinishDateResultAccumulator"), QStringLiteral("Finish date"),
-                                            ResultFormatter::make(ResultFormatter::Kind::Date), &make);
+    static const ResultAccumulatorClass cls(QStringLiteral("FinishDateResultAccumulator"), QStringLiteral("Finish date"), ResultFormatter::make(ResultFormatter::Kind::Date), &make);
     return cls;
 }
 
-void FinishDateResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& account)
-{
-    observeFixed(account);
-}
-
-void FinishDateResultAccumulator::simulationWillBegin(const Notification& notification)
+QVariant FinishDateResultAccumulator::startingValue(const Notification& notification) const
 {
     const SimulationUserInfo* info = SimulationUserInfo::of(notification);
-    setLatestResult(info && info->priceDataSet ? QVariant(info->priceDataSet->lastDateInSet()) : nullMarker());
-    storeLatestResultIfNecessary();
-}
-
-void FinishDateResultAccumulator::dayDidEnd(const Notification&)
-{
-    storeLatestResultIfNecessary();
+    return info && info->priceDataSet ? QVariant(info->priceDataSet->lastDateInSet()) : nullMarker();
 }
 
 }  // namespace qv::sim

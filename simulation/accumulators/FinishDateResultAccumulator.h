@@ -1,18 +1,17 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "FixedResultAccumulator.h"
 
 namespace qv::sim {
 
 // The date of the last entry of the run's price data set, whatever days the strategy skips.
-class FinishDateResultAccumulator final : public ResultAccumulatorOf<FinishDateResultAccumulator> {
+class FinishDateResultAccumulator final : public ResultAccumulatorOf<FinishDateResultAccumulator, FixedResultAccumulator> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
 
-    void subscribeForNotificationsForAccount(TradingAccount& account) override;
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
+protected:
+    QVariant startingValue(const Notification& notification) const override;
 };
 
 }  // namespace qv::sim

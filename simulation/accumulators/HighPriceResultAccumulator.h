@@ -1,17 +1,14 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "DailyResultAccumulators.h"
 
 namespace qv::sim {
 
 // The simulated day's high price.
-class HighPriceResultAccumulator final : public ResultAccumulatorOf<HighPriceResultAccumulator> {
+class HighPriceResultAccumulator final : public ResultAccumulatorOf<HighPriceResultAccumulator, PriceResultAccumulator<&marketdata::PriceDataEntry::high>> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
-
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
 };
 
 }  // namespace qv::sim

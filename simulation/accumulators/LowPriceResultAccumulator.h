@@ -1,17 +1,14 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "DailyResultAccumulators.h"
 
 namespace qv::sim {
 
 // The simulated day's low price.
-class LowPriceResultAccumulator final : public ResultAccumulatorOf<LowPriceResultAccumulator> {
+class LowPriceResultAccumulator final : public ResultAccumulatorOf<LowPriceResultAccumulator, PriceResultAccumulator<&marketdata::PriceDataEntry::low>> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
-
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
 };
 
 }  // namespace qv::sim

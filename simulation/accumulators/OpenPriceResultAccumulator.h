@@ -1,17 +1,14 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "DailyResultAccumulators.h"
 
 namespace qv::sim {
 
 // The simulated day's open price.
-class OpenPriceResultAccumulator final : public ResultAccumulatorOf<OpenPriceResultAccumulator> {
+class OpenPriceResultAccumulator final : public ResultAccumulatorOf<OpenPriceResultAccumulator, PriceResultAccumulator<&marketdata::PriceDataEntry::open>> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
-
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
 };
 
 }  // namespace qv::sim

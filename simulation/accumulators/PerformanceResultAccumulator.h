@@ -2,6 +2,9 @@
 
 #include "ResultAccumulator.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace qv::sim {
 
 // Judges a run by its closed positions. A position is the stretch from the trade that takes the
@@ -40,6 +43,56 @@ private:
 
     bool positionIsOpen_ = false;
     float valueAtStartOfTransaction_ = 0.0f;
+};
+
+// The mean (or, with Deviation, the population standard deviation) of the percentage gains of
+// the winning positions (Winning) or of the percentage losses of the losing ones; closes of the
+// other kind leave it as it is.
+template <bool Winning, bool Deviation>
+class PositionPercentageResultAccumulator : public PerformanceResultAccumulator {
+public:
+    void simulationWillBegin(const Notification& notification) override
+    {
+        PerformanceResultAccumulator::simulationWillBegin(notification);
+        setLatestFloat(0.0f);
+        storeLatestResultIfNecessary();
+        numberOfTrades_ = 0;
+        totalPercentage_ = totalSquaredPercentage_ = 0.0;
+        valueAtStartOfCombination_ = 0.0f;
+    }
+    void positionDidOpenWithAccountValue(float value) override { valueAtStartOfCombination_ = value; }
+    void winningPositionDidCloseWithAccountValue(float value) override
+    {
+        if (Winning) count(gainPercentage(valueAtStartOfCombination_, value));
+    }
+    void losingPositionDidCloseWithAccountValue(float value) override
+    {
+        if (!Winning) count(lossPercentage(valueAtStartOfCombination_, value));
+    }
+
+protected:
+    using PerformanceResultAccumulator::PerformanceResultAccumulator;
+
+private:
+    void count(double percentage)
+    {
+        ++numberOfTrades_;
+        totalPercentage_ += percentage;
+        totalSquaredPercentage_ += percentage * percentage;
+        const double n = numberOfTrades_;
+        if (!Deviation) {
+            setLatestFloat(static_cast<float>(totalPercentage_ / n));
+            return;
+        }
+        // Rounding can leave the difference a hair below zero for equal percentages.
+        const double variance = std::max((totalSquaredPercentage_ - totalPercentage_ * totalPercentage_ / n) / n, 0.0);
+        setLatestFloat(static_cast<float>(std::sqrt(variance)));
+    }
+
+    uint32_t numberOfTrades_ = 0;
+    double totalPercentage_ = 0.0;
+    double totalSquaredPercentage_ = 0.0;
+    float valueAtStartOfCombination_ = 0.0f;  // the account value when the open position opened
 };
 
 }  // namespace qv::sim

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "FixedResultAccumulator.h"
 
 namespace qv::sim {
 
-// The number of sales; a trade counts in the value stored at the end of its day.
-class SellsResultAccumulator final : public ResultAccumulatorOf<SellsResultAccumulator> {
+// The number of sales.
+class SellsResultAccumulator final : public ResultAccumulatorOf<SellsResultAccumulator, TradeCountResultAccumulator<-1>> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
-
-    void subscribeForNotificationsForAccount(TradingAccount& account) override;
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
-    void tradeWasMade(const Notification& notification) override;
 };
 
 }  // namespace qv::sim

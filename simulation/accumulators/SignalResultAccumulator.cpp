@@ -1,38 +1,16 @@
 #include "SignalResultAccumulator.h"
 
-#include "foundation/Archivable.h"
-#include "simulation/SimulationNotifications.h"
-
 namespace qv::sim {
 
 const ResultAccumulatorClass& SignalResultAccumulator::staticClass()
 {
-    static const ResultAccumulatorClass cls(QStringLiteral("SignalResultAccumulator"), QStringLiteral("Signal"),
-                                            nullptr, &make);
+    static const ResultAccumulatorClass cls(QStringLiteral("SignalResultAccumulator"), QStringLiteral("Signal"), nullptr, &make);
     return cls;
 }
 
-void SignalResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& account)
+QVariant SignalResultAccumulator::valueOfSignal(const TradeSignal& signal) const
 {
-    observeFixed(account);
-    observe(account, TradeSignalWasGenerated, &ResultAccumulator::signalWasGenerated);
-}
-
-void SignalResultAccumulator::simulationWillBegin(const Notification&)
-{
-    setLatestResult(nullMarker());
-    storeLatestResultIfNecessary();
-}
-
-void SignalResultAccumulator::dayDidEnd(const Notification&)
-{
-    storeLatestResultIfNecessary();
-}
-
-void SignalResultAccumulator::signalWasGenerated(const Notification& notification)
-{
-    const SimulationUserInfo* info = SimulationUserInfo::of(notification);
-    setLatestResult(info && info->signal ? QVariant(info->signal->signalDescription()) : QVariant());
+    return signal.signalDescription();
 }
 
 }  // namespace qv::sim

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "FixedResultAccumulator.h"
 
 namespace qv::sim {
 
-// The description of the simulated day's signal, whatever came of it.
-class SignalResultAccumulator final : public ResultAccumulatorOf<SignalResultAccumulator> {
+// The description of the simulated day's signal.
+class SignalResultAccumulator final : public ResultAccumulatorOf<SignalResultAccumulator, SignalRecordingResultAccumulator> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
 
-    void subscribeForNotificationsForAccount(TradingAccount& account) override;
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
-    void signalWasGenerated(const Notification& notification) override;
+protected:
+    QVariant valueOfSignal(const TradeSignal& signal) const override;
 };
 
 }  // namespace qv::sim

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "FixedResultAccumulator.h"
 
 namespace qv::sim {
 
 // The transaction type of the simulated day's signal: 0 hold, 1 buy, 2 sell.
-class SignalTransactionResultAccumulator final : public ResultAccumulatorOf<SignalTransactionResultAccumulator> {
+class SignalTransactionResultAccumulator final : public ResultAccumulatorOf<SignalTransactionResultAccumulator, SignalRecordingResultAccumulator> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
 
-    void subscribeForNotificationsForAccount(TradingAccount& account) override;
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
-    void signalWasGenerated(const Notification& notification) override;
+protected:
+    QVariant valueOfSignal(const TradeSignal& signal) const override;
 };
 
 }  // namespace qv::sim

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "FixedResultAccumulator.h"
 
 namespace qv::sim {
 
 // The ticker of the run's stock.
-class StockNameResultAccumulator final : public ResultAccumulatorOf<StockNameResultAccumulator> {
+class StockNameResultAccumulator final : public ResultAccumulatorOf<StockNameResultAccumulator, FixedResultAccumulator> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
 
-    void subscribeForNotificationsForAccount(TradingAccount& account) override;
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
+protected:
+    QVariant startingValue(const Notification& notification) const override;
 };
 
 }  // namespace qv::sim

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "ResultAccumulator.h"
+#include "FixedResultAccumulator.h"
 
 namespace qv::sim {
 
 // The name of the run's strategy.
-class StrategyNameResultAccumulator final : public ResultAccumulatorOf<StrategyNameResultAccumulator> {
+class StrategyNameResultAccumulator final : public ResultAccumulatorOf<StrategyNameResultAccumulator, FixedResultAccumulator> {
 public:
     using ResultAccumulatorOf::ResultAccumulatorOf;
     static const ResultAccumulatorClass& staticClass();
 
-    void subscribeForNotificationsForAccount(TradingAccount& account) override;
-    void simulationWillBegin(const Notification& notification) override;
-    void dayDidEnd(const Notification& notification) override;
+protected:
+    QVariant startingValue(const Notification& notification) const override;
 };
 
 }  // namespace qv::sim
