@@ -46,6 +46,9 @@ float SimulationUserInfo::accountValueAtClose() const
     const TradingAccount& a = *account;
     const marketdata::PriceDataSet& set = *priceDataSet;
     Remembered& r = remembered_;
+    if (r.valueValid && r.dayIndex == *dayIndex && r.account == &a && r.accountRevision == a.revision() && r.set == &set &&
+        r.setRevision == set.revision() && r.trader == trader && remembering.load(std::memory_order_relaxed))
+        return r.value;
     const bool remembers = remembering.load(std::memory_order_relaxed);
     if (!(remembers && r.holdingValid && r.trader == trader && r.account == &a && r.accountRevision == a.revision() &&
           r.set == &set && r.setRevision == set.revision())) {

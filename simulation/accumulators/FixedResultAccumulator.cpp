@@ -7,7 +7,7 @@ namespace qv::sim {
 void SignalRecordingResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& account)
 {
     FixedResultAccumulator::subscribeForNotificationsForAccount(account);
-    observe(account, TradeSignalWasGenerated, &ResultAccumulator::signalWasGenerated);
+    observe(account, TradeSignalWasGenerated, Operation::SignalWasGenerated);
 }
 
 void SignalRecordingResultAccumulator::signalWasGenerated(const Notification& notification)

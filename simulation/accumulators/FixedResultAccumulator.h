@@ -31,7 +31,7 @@ public:
     void subscribeForNotificationsForAccount(TradingAccount& account) override
     {
         FixedResultAccumulator::subscribeForNotificationsForAccount(account);
-        observe(account, TraderDidMakeTrade, &ResultAccumulator::tradeWasMade);
+        observe(account, TraderDidMakeTrade, Operation::TradeWasMade);
     }
     // A trade counts in the value stored at the end of its day, which comes after it.
     void tradeWasMade(const Notification& notification) override

@@ -17,7 +17,7 @@ const std::shared_ptr<const ResultFormatter>& PerformanceResultAccumulator::shar
 void PerformanceResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& account)
 {
     observeFixed(account);
-    observe(account, TraderDidMakeTrade, &ResultAccumulator::tradeWasMade);
+    observe(account, TraderDidMakeTrade, Operation::TradeWasMade);
 }
 
 void PerformanceResultAccumulator::simulationWillBegin(const Notification&)

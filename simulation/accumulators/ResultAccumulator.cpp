@@ -52,22 +52,30 @@ QVariantList ResultAccumulator::allResults() const
     return {latestResult_};
 }
 
-void ResultAccumulator::observe(TradingAccount& account, const QString& name, Handler handler)
+void ResultAccumulator::observe(TradingAccount& account, const QString& name, Operation operation)
 {
+    // Small enough to live inside the callback: a day's end calls it for every result.
     subscriptions_.emplace_back(NotificationCenter::defaultCenter(), name, &account,
-                                [this, handler](const Notification& n) { (this->*handler)(n); });
+                                [this, operation](const Notification& n) {
+                                    switch (operation) {
+                                    case Operation::SimulationWillBegin: simulationWillBegin(n); break;
+                                    case Operation::DayDidEnd: dayDidEnd(n); break;
+                                    case Operation::SignalWasGenerated: signalWasGenerated(n); break;
+                                    case Operation::TradeWasMade: tradeWasMade(n); break;
+                                    }
+                                });
 }
 
 void ResultAccumulator::observeBase(TradingAccount& account)
 {
-    observe(account, TradingDayDidEnd, &ResultAccumulator::dayDidEnd);
-    observe(account, TradeSimulationDidBegin, &ResultAccumulator::simulationWillBegin);
+    observe(account, TradingDayDidEnd, Operation::DayDidEnd);
+    observe(account, TradeSimulationDidBegin, Operation::SimulationWillBegin);
 }
 
 void ResultAccumulator::observeFixed(TradingAccount& account)
 {
-    observe(account, TradeSimulationDidBegin, &ResultAccumulator::simulationWillBegin);
-    if (intermediatesRetained_) observe(account, TradingDayDidEnd, &ResultAccumulator::dayDidEnd);
+    observe(account, TradeSimulationDidBegin, Operation::SimulationWillBegin);
+    if (intermediatesRetained_) observe(account, TradingDayDidEnd, Operation::DayDidEnd);
 }
 
 void ResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& account)

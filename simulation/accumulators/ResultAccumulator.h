@@ -88,8 +88,8 @@ protected:
     // Copies every value but the subscriptions.
     ResultAccumulator(const ResultAccumulator& other);
 
-    using Handler = void (ResultAccumulator::*)(const Notification&);
-    void observe(TradingAccount& account, const QString& name, Handler handler);
+    enum class Operation : uint8_t { SimulationWillBegin, DayDidEnd, SignalWasGenerated, TradeWasMade };
+    void observe(TradingAccount& account, const QString& name, Operation operation);
     // The base set of observations, and the fixed set: "TradeSimulationDidBegin" always and
     // "TradingDayDidEnd" only while per-day values are kept.
     void observeBase(TradingAccount& account);
