@@ -41,24 +41,18 @@ QStringList SimulationUserInfo::keys() const
     return keys;
 }
 
-float SimulationUserInfo::accountValueAtClose() const
+float SimulationUserInfo::workOutAccountValueAtClose() const
 {
     const TradingAccount& a = *account;
     const marketdata::PriceDataSet& set = *priceDataSet;
     Remembered& r = remembered_;
-    if (r.valueValid && r.dayIndex == *dayIndex && r.account == &a && r.accountRevision == a.revision() && r.set == &set &&
-        r.setRevision == set.revision() && r.trader == trader && remembering.load(std::memory_order_relaxed))
-        return r.value;
+    // Without remembering nothing is kept valid, so every call works the value out afresh.
     const bool remembers = remembering.load(std::memory_order_relaxed);
-    if (!(remembers && r.holdingValid && r.trader == trader && r.account == &a && r.accountRevision == a.revision() &&
-          r.set == &set && r.setRevision == set.revision())) {
-        r = Remembered{trader, &a, &set, a.revision(), set.revision(), a.sharesInStock(set.stock()), true};
-    }
-    if (!r.valueValid || r.dayIndex != *dayIndex) {
-        r.value = Trader::valueOfHolding(a.balance(), r.held, set, static_cast<size_t>(*dayIndex));
-        r.dayIndex = *dayIndex;
-        r.valueValid = true;
-    }
+    if (!(r.holdingValid && r.accountRevision == a.revision() && r.setRevision == set.revision()))
+        r = Remembered{a.revision(), set.revision(), a.sharesInStock(set.stock()), 0, 0.0f, remembers, false};
+    r.value = Trader::valueOfHolding(a.balance(), r.held, set, static_cast<size_t>(*dayIndex));
+    r.dayIndex = *dayIndex;
+    r.valueValid = remembers;
     return r.value;
 }
 

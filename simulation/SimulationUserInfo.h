@@ -42,25 +42,32 @@ struct SimulationUserInfo {
     // one-set list holding the price data set and the day index. Needs all four. Every result
     // that a day's end reports asks for it, so it is worked out once per day and the shares held
     // are looked up once per state of the account; the value is the trader's own to the bit.
-    float accountValueAtClose() const;
+    float accountValueAtClose() const
+    {
+        const Remembered& r = remembered_;
+        if (r.valueValid && r.dayIndex == *dayIndex && r.accountRevision == account->revision() &&
+            r.setRevision == priceDataSet->revision()) [[likely]]
+            return r.value;
+        return workOutAccountValueAtClose();
+    }
 
     // Lets a test compare the remembered values with fresh ones every time.
     static void setRemembersAccountValue(bool remembers);
     static bool remembersAccountValue();
 
 private:
+    // Revisions are unique process-wide, so they alone name the account's and the set's state.
     struct Remembered {
-        const Trader* trader = nullptr;
-        const TradingAccount* account = nullptr;
-        const marketdata::PriceDataSet* set = nullptr;
         uint64_t accountRevision = 0;
         uint64_t setRevision = 0;
         uint32_t held = 0;
-        bool holdingValid = false;
         int32_t dayIndex = 0;
         float value = 0.0f;
+        bool holdingValid = false;
         bool valueValid = false;
     };
+    float workOutAccountValueAtClose() const;
+
     mutable Remembered remembered_;
 };
 

@@ -14,7 +14,7 @@ ResultAccumulator::ResultAccumulator(const ResultAccumulatorClass& accumulatorCl
 ResultAccumulator::ResultAccumulator(const ResultAccumulator& other)
     : intermediatesRetained_(other.intermediatesRetained_), intermediateResultsArray_(other.intermediateResultsArray_),
       account_(other.account_), formatter_(other.formatter_), resultIdentifier_(other.resultIdentifier_),
-      latestResult_(other.latestResult_)
+      latestResult_(other.latestResult()), latestFloat_(other.latestFloat_)
 {
 }
 
@@ -38,9 +38,9 @@ void ResultAccumulator::setIntermediateResultsRetained(bool retained)
     refreshNotificationSubscriptions();
 }
 
-void ResultAccumulator::storeLatestResultIfNecessary()
+void ResultAccumulator::storeLatestResult()
 {
-    if (!intermediatesRetained_) return;
+    settleLatestFloat();
     QV_ASSERT(latestResult_.isValid(), QStringLiteral("An absent result cannot be stored."));
     intermediateResultsArray_->append(latestResult_);
 }
@@ -48,8 +48,9 @@ void ResultAccumulator::storeLatestResultIfNecessary()
 QVariantList ResultAccumulator::allResults() const
 {
     if (intermediatesRetained_) return *intermediateResultsArray_;
-    QV_ASSERT(latestResult_.isValid(), QStringLiteral("An absent result cannot be listed."));
-    return {latestResult_};
+    const QVariant& latest = latestResult();
+    QV_ASSERT(latest.isValid(), QStringLiteral("An absent result cannot be listed."));
+    return {latest};
 }
 
 void ResultAccumulator::observe(TradingAccount& account, const QString& name, Operation operation)
@@ -83,14 +84,6 @@ void ResultAccumulator::subscribeForNotificationsForAccount(TradingAccount& acco
     observeBase(account);
 }
 
-void ResultAccumulator::setLatestFloat(float value)
-{
-    // A float lives inside the variant, never shared.
-    if (latestResult_.typeId() == QMetaType::Float && latestResult_.isDetached())
-        *static_cast<float*>(const_cast<void*>(latestResult_.constData())) = value;
-    else latestResult_ = QVariant(value);
-}
-
 float ResultAccumulator::startingBalance(const Notification& notification)
 {
     const SimulationUserInfo* info = SimulationUserInfo::of(notification);
@@ -103,11 +96,6 @@ uint32_t ResultAccumulator::sharesHeld(const Notification& notification)
     return info && info->account && info->priceDataSet ? info->account->sharesInStock(info->priceDataSet->stock()) : 0;
 }
 
-float ResultAccumulator::latestFloat() const
-{
-    if (latestResult_.typeId() == QMetaType::Float) return *static_cast<const float*>(latestResult_.constData());
-    return latestResult_.toFloat();
-}
 
 void ResultAccumulator::raiseUnimplemented(const char* operation) const
 {
@@ -140,15 +128,10 @@ void ResultAccumulator::tradeWasMade(const Notification&)
     raiseUnimplemented("tradeWasMade:");
 }
 
-const SimulationUserInfo& ResultAccumulator::dayData(const Notification& notification, bool textNamesClass) const
+void ResultAccumulator::raiseMissingDayData(bool textNamesClass) const
 {
-    const SimulationUserInfo* info = SimulationUserInfo::of(notification);
-    if (!notification.object || !info || !info->account || !info->priceDataSet || !info->trader || !info->dayIndex) {
-        raiseInternalInconsistency(textNamesClass ? MissingUserInfoText + QStringLiteral(" of ") +
-                                                        accumulatorClass().className()
-                                                  : MissingUserInfoText);
-    }
-    return *info;
+    raiseInternalInconsistency(textNamesClass ? MissingUserInfoText + QStringLiteral(" of ") + accumulatorClass().className()
+                                              : MissingUserInfoText);
 }
 
 }  // namespace qv::sim

@@ -55,17 +55,32 @@ public:
     const std::optional<QVariantList>& intermediateResultsArray() const { return intermediateResultsArray_; }
     void setIntermediateResultsArray(std::optional<QVariantList> list) { intermediateResultsArray_ = std::move(list); }
 
-    const QVariant& latestResult() const { return latestResult_; }
-    void setLatestResult(const QVariant& value) { latestResult_ = value; }
-    // The same for a float, written in place when the latest value is one already, as it is on
-    // every day but the first of most results.
-    void setLatestFloat(float value);
+    const QVariant& latestResult() const
+    {
+        settleLatestFloat();
+        return latestResult_;
+    }
+    void setLatestResult(const QVariant& value)
+    {
+        latestResult_ = value;
+        floatPending_ = false;
+    }
+    // The same for a float: most results are floats that change every day, so the variant is
+    // made only when someone looks at it.
+    void setLatestFloat(float value)
+    {
+        latestFloat_ = value;
+        floatPending_ = true;
+    }
     // Appends the latest value to the per-day list when there is one.
-    void storeLatestResultIfNecessary();
+    void storeLatestResultIfNecessary()
+    {
+        if (intermediatesRetained_) storeLatestResult();
+    }
     // The per-day list, or a one-value list of the latest value.
     QVariantList allResults() const;
     // The latest value as the formatter (or, without one, the value itself) shows it.
-    QString latestResultText() const { return resultText(latestResult_, formatter_.get()); }
+    QString latestResultText() const { return resultText(latestResult(), formatter_.get()); }
 
     // What a class observes, only from the account: the base observes "TradingDayDidEnd" and
     // "TradeSimulationDidBegin".
@@ -101,19 +116,38 @@ protected:
     // when either is missing).
     static uint32_t sharesHeld(const Notification& notification);
     // The latest value, when it is a float.
-    float latestFloat() const;
+    float latestFloat() const { return floatPending_ ? latestFloat_ : latestResult_.toFloat(); }
     [[noreturn]] void raiseUnimplemented(const char* operation) const;
     // The day's data, unless the day's end lacks the account, the trader, the price data set or
     // the day index: then the missing-data failure, its text naming the class when asked to.
-    const SimulationUserInfo& dayData(const Notification& notification, bool textNamesClass = true) const;
+    const SimulationUserInfo& dayData(const Notification& notification, bool textNamesClass = true) const
+    {
+        const SimulationUserInfo* info = SimulationUserInfo::of(notification);
+        if (!notification.object || !info || !info->account || !info->priceDataSet || !info->trader || !info->dayIndex)
+            [[unlikely]] raiseMissingDayData(textNamesClass);
+        return *info;
+    }
 
 private:
+    void storeLatestResult();
+    void settleLatestFloat() const
+    {
+        if (!floatPending_) return;
+        latestResult_ = QVariant(latestFloat_);
+        floatPending_ = false;
+    }
+    [[noreturn]] void raiseMissingDayData(bool textNamesClass) const;
+
     bool intermediatesRetained_ = false;
     std::optional<QVariantList> intermediateResultsArray_;
     std::shared_ptr<TradingAccount> account_;
     std::shared_ptr<const ResultFormatter> formatter_;
     QString resultIdentifier_;
-    QVariant latestResult_;
+    // The latest value: the variant, or the float when one is pending. A reader on another
+    // thread reads only after the run, as the results window does.
+    mutable QVariant latestResult_;
+    mutable float latestFloat_ = 0.0f;
+    mutable bool floatPending_ = false;
     std::vector<ObserverRegistration> subscriptions_;
 };
 

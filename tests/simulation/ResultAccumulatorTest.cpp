@@ -3,6 +3,7 @@
 
 #include "foundation/Archivable.h"
 #include "foundation/Exception.h"
+#include "simulation/SignalRule.h"
 #include "simulation/SimulatingAnalyzer.h"
 #include "simulation/SimulationNotifications.h"
 #include "simulation/SimulationUserInfo.h"
@@ -450,10 +451,17 @@ TEST(ResultAccumulators, ListsOfARealRunAreOneLongerThanItsDays)
     EXPECT_GT(pairs[0][8]->latestResult().toUInt(), 3u);  // it did trade
 }
 
-TEST(ResultAccumulators, RememberingTheAccountValueChangesNoResult)
+TEST(ResultAccumulators, WhatTheLoopRemembersChangesNoResult)
 {
-    const auto strategy = test::strategy(QStringLiteral("Flip"), {test::rule(0, "GT(Close(-1), Open(-1))", 0, 0),
-                                                                  test::rule(2, "LT(Close(-1), Open(-1))", 0, 1)});
+    // Held shares and account values looked up once per day and state, and value checks that
+    // passed once for trees whose checks look only at constants: all off, everything is worked
+    // out afresh on every call, and every value of every result must come out the same.
+    const auto flip = test::strategy(QStringLiteral("Flip"), {test::rule(0, "GT(Close(-1), Open(-1))", 0, 0),
+                                                              test::rule(2, "LT(Close(-1), Open(-1))", 0, 1)});
+    const auto crossing = test::strategy(
+        QStringLiteral("Crossing"),
+        {test::rule(0, "CrossAbove(SMA(Close(-1), 5, 0), SMA(Close(-1), 12, 0), 2, 0)", Order::Limit, 3, "Close(-1)"),
+         test::rule(2, "CrossBelow(SMA(Close(-1), 5, 0), SMA(Close(-1), 12, 0), 2, 0)", Order::Stop, 3, "Low(-1)")});
     auto account = std::make_shared<TradingAccount>();
     account->setBalance(10000);
     TradingSpecs specs;
@@ -466,6 +474,7 @@ TEST(ResultAccumulators, RememberingTheAccountValueChangesNoResult)
 
     auto results = [&](bool remembers) {
         SimulationUserInfo::setRemembersAccountValue(remembers);
+        SignalRule::setRemembersPassedValueChecks(remembers);
         std::vector<std::unique_ptr<ResultAccumulator>> all;
         ObserverRegistration preparer(NotificationCenter::defaultCenter(), TradeSimulationWillBegin, nullptr,
                                       [&](const Notification& n) {
@@ -474,17 +483,37 @@ TEST(ResultAccumulators, RememberingTheAccountValueChangesNoResult)
                                               all.back()->setAccount(SimulationUserInfo::of(n)->account);
                                           }
                                       });
-        SimulatingAnalyzer({strategy}, specs, account, sets).analyze();
+        SimulatingAnalyzer({flip, crossing}, specs, account, sets).analyze();
         SimulationUserInfo::setRemembersAccountValue(true);
+        SignalRule::setRemembersPassedValueChecks(true);
         std::vector<QVariantList> lists;
         for (const auto& a : all) lists.push_back(a->allResults());
         return lists;
     };
     const std::vector<QVariantList> remembered = results(true), fresh = results(false);
     ASSERT_EQ(remembered.size(), fresh.size());
+    ASSERT_EQ(remembered.size(), size_t(4 * names.size()));
     for (size_t i = 0; i < remembered.size(); ++i) {
         ASSERT_EQ(remembered[i].size(), fresh[i].size());
         for (qsizetype k = 0; k < remembered[i].size(); ++k)
             ASSERT_TRUE(identical(remembered[i][k], fresh[i][k])) << names[qsizetype(i) % names.size()].toStdString() << ' ' << k;
+    }
+    // Both strategies traded.
+    EXPECT_GT(remembered[8].last().toUInt(), 10u);
+    EXPECT_GT(remembered[2 * names.size() + 8].last().toUInt(), 2u);
+}
+
+TEST(ResultAccumulators, AValueCheckThatFailsFailsOnEveryDay)
+{
+    // The number of days must be at least 2: the check looks only at a constant, and fails.
+    const auto bad = test::strategy(QStringLiteral("Bad"), {test::rule(0, "GT(SMA(Close(-1), 1, 0), 0)", 0, 0)});
+    for (int run = 0; run < 2; ++run) {
+        try {
+            bad->signalForPriceDataSet(*test::setOfCloses({1, 2, 3}), 1 + run);
+            FAIL();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.name(), QStringLiteral("BadlyFormedExpression"));
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("Subexpression number 2"))) << e.reason().toStdString();
+        }
     }
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -65,6 +66,49 @@ Fields readFields(const QString& text)
     return f;
 }
 
+// "[-]digits[.digits]" with digits on both sides of the point and at most 15 significant ones:
+// the value is exactly the integer of its digits over a power of ten, both exact doubles, so one
+// division rounds it correctly, as every reader of decimals does.
+bool shortDecimal(std::string_view p, double& value)
+{
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    size_t i = 0;
+    const bool negative = !p.empty() && p[0] == '-';
+    if (negative) ++i;
+    uint64_t mantissa = 0;
+    int significant = 0, whole = 0, fraction = 0;
+    bool point = false;
+    for (; i < p.size(); ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9') {
+            if (mantissa != 0 || c != '0') ++significant;
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+            ++(point ? fraction : whole);
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (whole == 0 || (point && fraction == 0) || significant > 15 || fraction > 22) return false;
+    value = static_cast<double>(mantissa) / powers[fraction];
+    if (negative) value = -value;
+    return true;
+}
+
+// Up to 19 digits and nothing else.
+bool shortCount(std::string_view s, uint64_t& value)
+{
+    if (s.empty() || s.size() > 19) return false;
+    value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+}
+
 // The same for a plain ASCII line, without making strings: a price history is mostly such lines.
 Fields readAsciiFields(std::string_view line)
 {
@@ -98,15 +142,20 @@ Fields readAsciiFields(std::string_view line)
         f.date = QDate::fromString(text(d), QStringLiteral("yyyy-MM-dd"));
     if (f.count != 6) return f;
     // As QString::toFloat reads in the C locale: to a double, then to a float, failing outside
-    // the float range and for a number that only rounds to 0. Plain decimal numbers are read here,
-    // anything else ("+1", "inf") by Qt.
+    // the float range and for a number that only rounds to 0. Short decimals are read here,
+    // longer ones by the standard library and anything else ("+1", "inf") by Qt.
     f.pricesRead = true;
     for (int i = 0; i < 4 && f.pricesRead; ++i) {
         const std::string_view p = fields[i + 1];
         double v = 0;
-        const bool plain = !p.empty() && p.find_first_not_of("0123456789.-eE") == std::string_view::npos;
-        const auto [end, problem] = std::from_chars(p.data(), p.data() + p.size(), v);
-        if (plain && problem == std::errc() && end == p.data() + p.size()) {
+        bool read = shortDecimal(p, v);
+        if (!read) {
+            bool plain = !p.empty();
+            for (const char c : p) plain = plain && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E');
+            const auto [end, problem] = std::from_chars(p.data(), p.data() + p.size(), v);
+            read = plain && problem == std::errc() && end == p.data() + p.size();
+        }
+        if (read) {
             const float narrow = static_cast<float>(v);
             f.pricesRead = std::fabs(v) <= std::numeric_limits<float>::max() && !(v != 0 && narrow == 0);
             f.prices[i] = narrow;
@@ -115,13 +164,11 @@ Fields readAsciiFields(std::string_view line)
         }
     }
     uint64_t v = 0;
-    const std::string_view count = fields[5];
-    const auto [end, problem] = std::from_chars(count.data(), count.data() + count.size(), v);
-    if (!count.empty() && problem == std::errc() && end == count.data() + count.size()) {
+    if (shortCount(fields[5], v)) {
         f.volumeRead = volumeInRange(v, true, f.volume);
     } else {
         bool ok = false;
-        const qulonglong q = text(count).toULongLong(&ok);
+        const qulonglong q = text(fields[5]).toULongLong(&ok);
         f.volumeRead = volumeInRange(q, ok, f.volume);
     }
     return f;
@@ -129,31 +176,51 @@ Fields readAsciiFields(std::string_view line)
 
 bool isAscii(std::string_view s)
 {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    // Eight bytes at a time: a line is mostly digits.
+    size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
     return true;
 }
 
 // Working out midnight in a time zone is the costly part of a line, and the files of one stock
-// list share their days.
-CalendarDate midnightOf(QDate date)
-{
-    static QHash<qint64, CalendarDate> days;
-    static QTimeZone zone;
-    if (zone != defaultTimeZone()) {
-        days.clear();
-        zone = defaultTimeZone();
+// list share their days: they are kept for the default zone they were worked out in.
+class Midnights {
+public:
+    Midnights()
+    {
+        static QTimeZone zone;
+        if (zone != defaultTimeZone()) {
+            days().clear();
+            zone = defaultTimeZone();
+        }
     }
-    auto it = days.find(date.toJulianDay());
-    if (it == days.end()) it = days.insert(date.toJulianDay(), midnight(date));
-    return *it;
-}
+    CalendarDate of(QDate date) const
+    {
+        const auto it = days().constFind(date.toJulianDay());
+        if (it != days().cend()) return *it;
+        return *days().insert(date.toJulianDay(), midnight(date));
+    }
+
+private:
+    static QHash<qint64, CalendarDate>& days()
+    {
+        static QHash<qint64, CalendarDate> table;
+        return table;
+    }
+};
 
 }  // namespace
 
 std::optional<marketdata::PriceDataSet> readPriceCsvText(const QByteArray& data, const QString& name, QString& error)
 {
     marketdata::PriceDataSet set;
+    const Midnights midnights;
     const std::string_view all(data.constData(), static_cast<size_t>(data.size()));
     int lineNumber = 0;
     bool first = true;
@@ -178,7 +245,7 @@ std::optional<marketdata::PriceDataSet> readPriceCsvText(const QByteArray& data,
         if (!f.date.isValid()) return fail(QStringLiteral("the date is not yyyy-MM-dd"));
         if (!f.pricesRead) return fail(QStringLiteral("a price is not a number"));
         if (!f.volumeRead) return fail(QStringLiteral("the volume is not a 32-bit count"));
-        set.addDataEntry(marketdata::PriceDataEntry(midnightOf(f.date), f.prices[0], f.prices[1], f.prices[2],
+        set.addDataEntry(marketdata::PriceDataEntry(midnights.of(f.date), f.prices[0], f.prices[1], f.prices[2],
                                                     f.prices[3], f.volume));
     }
     return set;
