@@ -25,6 +25,7 @@ SimulationController::~SimulationController() = default;
 void SimulationController::runSimulation()
 {
     if (state_ != State::Created) return;  // a controller serves one run
+    const std::shared_ptr<SimulationController> keep = shared_from_this();
     if (simulatingAnalyzer_) simulatingAnalyzer_->setAnalysisShouldStop(false);
     state_ = State::Downloading;
     tellDocument([](SimulationMainController& d) { d.setProgressIndictorTextField(RetrievingDataText); });
@@ -191,6 +192,7 @@ void SimulationController::updateProgressIndicator(double percent)
 
 void SimulationController::stopSimulation()
 {
+    const std::shared_ptr<SimulationController> keep = shared_from_this();
     setSimulationShouldStop(true);
     tellDocument([](SimulationMainController& d) { d.resetProgressIndicatorViews(); });
     if (simulatingAnalyzer_) simulatingAnalyzer_->setAnalysisShouldStop(true);
@@ -200,6 +202,8 @@ void SimulationController::stopSimulation()
 
 void SimulationController::endRun(bool finished)
 {
+    // The document may let go of its controller when it hears of the end.
+    const std::shared_ptr<SimulationController> keep = shared_from_this();
     state_ = State::Ended;
     SimulationController* self = this;
     tellDocument([&](SimulationMainController& d) {

@@ -116,12 +116,23 @@ void perDay(benchmark::State& state, int64_t days)
 }
 
 // The analysis with the accumulators the results window makes for its summary rows.
+bool wellMade(benchmark::State& state)
+{
+    for (const auto& set : stocks())
+        if (!set || set->numberOfEntries() != size_t(Days)) {
+            state.SkipWithError("a random walk lacks days");
+            return false;
+        }
+    return true;
+}
+
 void simulate(benchmark::State& state, const TradeStrategyPtr& s)
 {
     if (!s) {
         state.SkipWithError("the strategy does not compile");
         return;
     }
+    if (!wellMade(state)) return;
     auto account = std::make_shared<TradingAccount>();
     account->setBalance(10000);
     const QStringList names = ResultAccumulatorClass::summaryClassNames() + ResultAccumulatorClass::performanceClassNames();
@@ -202,6 +213,7 @@ QString number(float value)
 // qvsim run over the stocks as CSV files, as a whole process.
 void BM_QvsimProcess(benchmark::State& state)
 {
+    if (!wellMade(state)) return;
     QTemporaryDir dir;
     QStringList args{QStringLiteral("run"), dir.filePath(QStringLiteral("s.json"))};
     for (const auto& set : stocks()) {

@@ -76,11 +76,16 @@ public:
     {
         note(QStringLiteral("alert ") + title + u'|' + reason);
     }
-    void simulationControllerDidStopPrematurely(SimulationController*) override { note(QStringLiteral("stopped")); }
+    void simulationControllerDidStopPrematurely(SimulationController*) override
+    {
+        note(QStringLiteral("stopped"));
+        if (onEnd) onEnd();
+    }
     void simulationControllerDidFinishSimulating(SimulationController*) override { note(QStringLiteral("finished")); }
 
     QStringList calls;
     bool offMainThread = false;
+    std::function<void()> onEnd;
     int ends() const { return int(calls.count(QStringLiteral("stopped")) + calls.count(QStringLiteral("finished"))); }
     // The calls without the analysis' progress.
     QStringList withoutAnalysisProgress() const
@@ -341,4 +346,17 @@ TEST_F(SimulationControllerTest, ADocumentClosedDuringTheRunHearsNothingMore)
     controller.reset();  // the worker still holds it
     gate.release();
     EXPECT_TRUE(test::waitUntil([] { return ThreadWorker::liveWorkerCount() == 0; }));
+}
+
+TEST_F(SimulationControllerTest, AnEmptyStockListEndsAtOnceEvenWhenTheDocumentLetsGo)
+{
+    auto controller = SimulationController::initWithMainController(&document);
+    std::weak_ptr<SimulationController> watch = controller;
+    document.onEnd = [&controller] { controller.reset(); };  // the document replaces its controller
+    controller->setStockList(marketdata::StockList(QStringLiteral("Empty"), QString()));
+    controller->runSimulation();
+    EXPECT_EQ(document.calls, QStringList({"text Retrieving data...",
+                                           "alert Download Error|" + marketdata::DataSetFactory::NoDataSetsCreatedReason,
+                                           "stopped"}));
+    EXPECT_TRUE(watch.expired());
 }
