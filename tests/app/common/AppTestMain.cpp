@@ -10,6 +10,8 @@ int main(int argc, char** argv)
 {
     QTemporaryDir home;
     qv::test::preparePrivateEnvironment(home.path());
+    // The build lists each program's tests by running it, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qv::test::preparePrivateSettings(home.path());
     ::testing::InitGoogleTest(&argc, argv);
