@@ -6,6 +6,7 @@
 // included; its time should stay below 40 ms.
 
 #include "expressions/Table.h"
+#include "expressions/indicators/TALibStartup.h"
 #include "marketdata/RandomSource.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
 #include "simulation/SimulatingAnalyzer.h"
@@ -14,10 +15,6 @@
 #include "simulation/TradeStrategyDescriptor.h"
 #include "simulation/accumulators/ResultAccumulator.h"
 
-#if __has_include("expressions/indicators/TALibStartup.h")
-#include "expressions/indicators/TALibStartup.h"
-#define BENCH_HAS_TALIB_STARTUP 1
-#endif
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -265,14 +262,10 @@ BENCHMARK(BM_RulesPlain)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-#ifdef BENCH_HAS_TALIB_STARTUP
     expr::startTALib();
-#endif
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-#ifdef BENCH_HAS_TALIB_STARTUP
     expr::shutdownTALib();
-#endif
     return 0;
 }

@@ -13,6 +13,7 @@
 //   qvsim next STRATEGY.json --csv FILE [--csv FILE ...]
 //       the signals table for the day after the data, one "row" line per strategy and stock.
 #include "PriceCsvReader.h"
+#include "expressions/indicators/TALibStartup.h"
 #include "ResultCollector.h"
 #include "StrategyFile.h"
 #include "ToolOutput.h"
@@ -26,10 +27,6 @@
 #include "simulation/SimulationController.h"
 #include "simulation/ThreadWorker.h"
 
-#if __has_include("expressions/indicators/TALibStartup.h")
-#include "expressions/indicators/TALibStartup.h"
-#define QVSIM_HAS_TALIB_STARTUP 1
-#endif
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -302,12 +299,11 @@ int nextCommand(const QStringList& args)
     return 0;
 }
 
-// The technical-analysis library is started before anything is evaluated and shut down at the end.
+// The technical-analysis library is started before anything is evaluated and shut down at the
+// end, as the application does; a failure is logged by the library's own calls.
 struct TALibSession {
-#ifdef QVSIM_HAS_TALIB_STARTUP
     TALibSession() { expr::startTALib(); }
     ~TALibSession() { expr::shutdownTALib(); }
-#endif
 };
 
 }  // namespace
@@ -315,7 +311,7 @@ struct TALibSession {
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    [[maybe_unused]] const TALibSession talib;
+    const TALibSession talib;
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return usage();
     const QString command = args.takeFirst();
