@@ -390,6 +390,9 @@ void ResultsWindowController::loadIntermediatesTableView()
     QTableView& table = *window_->intermediatesTableView();
     for (int column = 0; column < detailedModel_->numberOfColumns(); ++column)
         table.setColumnWidth(column, detailedModel_->columnWidth(detailedModel_->columnIdentifier(column)));
+    // Another pair's days start at their beginning.
+    table.horizontalScrollBar()->setValue(0);
+    table.verticalScrollBar()->setValue(0);
 }
 
 // --- the charts
@@ -398,6 +401,9 @@ void ResultsWindowController::loadCharts()
 {
     charts_.setSelection(selection_);
     charts_.loadCharts(window_ ? window_->chartsBox() : nullptr);
+    if (!window_) return;
+    window_->chartsScrollView()->horizontalScrollBar()->setValue(0);
+    window_->chartsScrollView()->verticalScrollBar()->setValue(0);
 }
 
 // --- the toolbar
