@@ -44,6 +44,7 @@ public:
 
     ArrayController<sim::TradeStrategyDescriptorPtr>& strategiesController() { return strategiesController_; }
     ArrayController<sim::SignalRuleDescriptorPtr>& signalRulesController() { return signalRulesController_; }
+    UndoManager& undoManager() { return undoManager_; }
     // The strategy the editor shows: the only selected one, else none.
     sim::TradeStrategyDescriptorPtr shownStrategy() const;
 
