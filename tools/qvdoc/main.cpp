@@ -2,8 +2,8 @@
 //
 //   qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE
 //       a new document with the strategy file's strategies, trading specifications and initial
-//       investment (the qvsim form), the stock lists and the dates (YYYY-MM-DD, midnight in the
-//       local zone, or ISO 8601 with an offset), saved as the application saves it.
+//       investment (the qvsim form), the stock lists and the dates (YYYY-MM-DD for midnight in the
+//       local zone, or an ISO 8601 moment, kept in the local zone), saved as the application saves it.
 //   qvdoc dump FILE
 //       what the document holds after reading, one line each (fields separated by tabs; a tab,
 //       line feed or carriage return inside a text is written as \t, \n or \r):
@@ -82,8 +82,9 @@ std::optional<CalendarDate> parseDate(const QString& text)
 {
     const QDate day = QDate::fromString(text, Qt::ISODate);
     if (day.isValid() && text.size() == 10) return midnight(day);
+    // A moment with an offset is kept in the local zone, which the file can name.
     const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (moment.isValid()) return moment;
+    if (moment.isValid()) return moment.toTimeZone(defaultTimeZone());
     return std::nullopt;
 }
 
