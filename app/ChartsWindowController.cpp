@@ -53,6 +53,12 @@ void ChartsWindowController::initializeClass()
     UserDefaults::standardUserDefaults().registerDefaults({{LastChartExportDirectory, QDir::homePath()}});
 }
 
+ChartsWindowController& ChartsWindowController::sharedInstance()
+{
+    static ChartsWindowController* shared = new ChartsWindowController;  // lives as long as the program
+    return *shared;
+}
+
 void ChartsWindowController::edited()
 {
     Q_EMIT modelChanged();

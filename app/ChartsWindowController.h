@@ -31,6 +31,12 @@ public:
 
     // Once at launch: the charts window's own user default ("LastChartExportDirectory").
     static void initializeClass();
+    // An application-wide instance made on first use; each document uses its own controller.
+    static ChartsWindowController& sharedInstance();
+    static QString windowTitleForDocumentDisplayName(const QString& displayName)
+    {
+        return displayName + QStringLiteral(" Charts");
+    }
 
     static inline const QString PlotExpressionKey = QStringLiteral("PlotExpressionKey");
     static inline const QString PlotColorKey = QStringLiteral("PlotColorKey");

@@ -146,7 +146,7 @@ QWidget* DocumentWindow::buildStrategiesPane()
     strategiesModel_ = new ArrayTableModel<sim::TradeStrategyDescriptor>(
         document_.strategiesController(),
         {{QStringLiteral("Name"), QStringLiteral("name")},
-         {QStringLiteral("Description"), QStringLiteral("descriptionForUser")}},
+         {QStringLiteral("Description"), QStringLiteral("descriptionForUser"), false}},
         &document_.strategiesDragAndDrop(), asOneStep, this);
     strategiesTable_->setModel(strategiesModel_);
     strategiesTable_->setArrayController(&document_.strategiesController());
@@ -154,9 +154,9 @@ QWidget* DocumentWindow::buildStrategiesPane()
     strategiesTable_->horizontalHeader()->resizeSection(0, 220);
     strategiesTable_->removeStrategies = [this] { document_.removeStrategies(); };
     strategiesTable_->editStrategy = [this] { document_.editStrategy(); };
+    // A double click on the name edits it in place; on the rest of the row it opens the editor.
     connect(strategiesTable_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        // A double click on the name edits it in place; elsewhere it opens the editor.
-        if (index.column() != 0) document_.showStrategyInspector();
+        if (!(index.flags() & Qt::ItemIsEditable)) document_.showStrategyInspector();
     });
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(strategiesTable_);

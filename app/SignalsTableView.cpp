@@ -3,14 +3,15 @@
 #include "AlertPresenter.h"
 #include "ArrayController.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 
 namespace qv::app {
 
 SignalsTableView::SignalsTableView(QWidget* parent) : ControllerTableView(parent)
 {
-    // The space between cells: 3 points across, 5 points down.
-    setStyleSheet(QStringLiteral("QTableView::item { padding: 2px 1px; }"));
+    // Room between the cells' texts: 5 points down (and the cells' own margins across).
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 5 + 2 * 3);
 }
 
 void SignalsTableView::keyPressEvent(QKeyEvent* event)
