@@ -8,6 +8,8 @@
 #include "StrategyWindow.h"
 #include "StrategyWindowController.h"
 #include "ToolbarView.h"
+#include "UndoGrouping.h"
+#include "UndoMenuItems.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -138,11 +140,7 @@ QWidget* DocumentWindow::buildStrategiesPane()
     auto* box = new QGroupBox(QStringLiteral("Strategies"), this);
     strategiesTable_ = new StrategiesTableView(box);
     strategiesTable_->setObjectName(QStringLiteral("strategiesTableView"));
-    auto asOneStep = [this](const std::function<void()>& f) {
-        document_.undoManager().beginUndoGrouping();
-        f();
-        document_.undoManager().endUndoGrouping();
-    };
+    auto asOneStep = [this](const std::function<void()>& f) { asOneUndoStep(document_.undoManager(), f); };
     strategiesModel_ = new ArrayTableModel<sim::TradeStrategyDescriptor>(
         document_.strategiesController(),
         {{QStringLiteral("Name"), QStringLiteral("name")},
@@ -168,11 +166,7 @@ QWidget* DocumentWindow::buildStockListsPane()
     auto* box = new QGroupBox(QStringLiteral("Stock Lists"), this);
     stockListsTable_ = new StockListsTableView(box);
     stockListsTable_->setObjectName(QStringLiteral("stockListsTableView"));
-    auto asOneStep = [this](const std::function<void()>& f) {
-        document_.undoManager().beginUndoGrouping();
-        f();
-        document_.undoManager().endUndoGrouping();
-    };
+    auto asOneStep = [this](const std::function<void()>& f) { asOneUndoStep(document_.undoManager(), f); };
     stockListsModel_ = new ArrayTableModel<ObservableStockList>(
         document_.stockListsController(), {{QStringLiteral("Stock List"), QStringLiteral("name")}},
         &document_.stockListsDragAndDrop(), asOneStep, this);
@@ -188,11 +182,8 @@ QWidget* DocumentWindow::buildStockListsPane()
     stocksText_->setPlaceholderText(QStringLiteral("Tickers, separated by blanks, commas or lines"));
     stocksText_->installEventFilter(this);
     connect(stockListName_, &QLineEdit::editingFinished, this, [this] {
-        if (shownStockList_ && stockListName_->text() != shownStockList_->name()) {
-            document_.undoManager().beginUndoGrouping();
-            shownStockList_->setName(stockListName_->text());
-            document_.undoManager().endUndoGrouping();
-        }
+        if (shownStockList_ && stockListName_->text() != shownStockList_->name())
+            asOneUndoStep(document_.undoManager(), [this] { shownStockList_->setName(stockListName_->text()); });
     });
 
     auto* fields = new QFormLayout;
@@ -288,13 +279,7 @@ void DocumentWindow::buildMenus()
     }, QKeySequence::Quit);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    undoItem_ = edit->addAction(QStringLiteral("Undo"));
-    undoItem_->setShortcut(QKeySequence::Undo);
-    connect(undoItem_, &QAction::triggered, this, [this] { document_.undo(); });
-    redoItem_ = edit->addAction(QStringLiteral("Redo"));
-    redoItem_->setShortcut(QKeySequence::Redo);
-    connect(redoItem_, &QAction::triggered, this, [this] { document_.redo(); });
-    connect(edit, &QMenu::aboutToShow, this, &DocumentWindow::validateMenuItems);
+    undoItems_ = new UndoMenuItems(edit, document_.undoManager());
 
     QVDocument& d = document_;
     QMenu* strategy = menuBar()->addMenu(QStringLiteral("Strategy"));
@@ -338,16 +323,20 @@ void DocumentWindow::validateMenuItems()
                                  : document_.validateMenuItem(it.key());
         it.value()->setEnabled(enabled);
     }
-    UndoManager& undo = document_.undoManager();
-    const QString undoName = undo.undoActionName();
-    const QString redoName = undo.redoActionName();
-    undoItem_->setText(undoName.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + undoName);
-    redoItem_->setText(redoName.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + redoName);
-    undoItem_->setEnabled(undo.canUndo());
-    redoItem_->setEnabled(undo.canRedo());
+    undoItems_->update();
     if (recentMenu_) recentMenu_->setEnabled(controller_ != nullptr);
     if (toolbar_) toolbar_->validateItems();
     showRunState();
+}
+
+QAction* DocumentWindow::undoMenuItem() const
+{
+    return undoItems_->undoItem();
+}
+
+QAction* DocumentWindow::redoMenuItem() const
+{
+    return undoItems_->redoItem();
 }
 
 void DocumentWindow::rebuildRecentMenu()
@@ -419,9 +408,7 @@ void DocumentWindow::takeStockListText()
 {
     if (!shownStockList_ || stocksText_->toPlainText() == shownStockList_->stocksString()) return;
     if (shownStockList_->stocksString().isNull() && stocksText_->toPlainText().isEmpty()) return;
-    document_.undoManager().beginUndoGrouping();
-    shownStockList_->setStocksString(stocksText_->toPlainText());
-    document_.undoManager().endUndoGrouping();
+    asOneUndoStep(document_.undoManager(), [this] { shownStockList_->setStocksString(stocksText_->toPlainText()); });
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)

@@ -28,6 +28,7 @@ class StockListsTableView;
 class StrategiesTableView;
 class ToolbarConfiguration;
 class ToolbarView;
+class UndoMenuItems;
 
 // The main window of a document: its strategies and stock lists, the simulation period, the
 // investment and the trading specifications, the progress of a run, the toolbar and the menus.
@@ -54,8 +55,8 @@ public:
     QSplitter* splitView() const { return splitter_; }
     // The menu item with the title, if the window has one.
     QAction* menuItem(const QString& title) const { return menuItems_.value(title); }
-    QAction* undoMenuItem() const { return undoItem_; }
-    QAction* redoMenuItem() const { return redoItem_; }
+    QAction* undoMenuItem() const;
+    QAction* redoMenuItem() const;
     // Enables every menu item and toolbar item as the document validates it now.
     void validateMenuItems();
     // Closing the document closes the window without asking again.
@@ -107,8 +108,7 @@ private:
     std::unique_ptr<ToolbarConfiguration> toolbarConfiguration_;
     ToolbarView* toolbar_ = nullptr;
     QMenu* recentMenu_ = nullptr;
-    QAction* undoItem_ = nullptr;
-    QAction* redoItem_ = nullptr;
+    UndoMenuItems* undoItems_ = nullptr;
     QHash<QString, QAction*> menuItems_;
     ObservableStockListPtr shownStockList_;
 };

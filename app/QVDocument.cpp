@@ -3,6 +3,7 @@
 #include "AlertPresenter.h"
 #include "DocumentArchive.h"
 #include "StrategyWindowController.h"
+#include "UndoGrouping.h"
 #include "expressions/Table.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
@@ -197,21 +198,9 @@ void QVDocument::strategiesSelectionDidChange()
 
 // ---- commands ----
 
-void QVDocument::beginCommand()
-{
-    undoManager_->beginUndoGrouping();
-}
-
-void QVDocument::endCommand()
-{
-    undoManager_->endUndoGrouping();
-}
-
 void QVDocument::addStrategy()
 {
-    beginCommand();
-    strategiesController_.add();
-    endCommand();
+    asOneUndoStep(*undoManager_, [this] { strategiesController_.add(); });
     strategyWindowController_->showWindow();
     strategyWindowController_->showMainContentView();
     addWindowController(strategyWindowController_.get());
@@ -226,16 +215,12 @@ void QVDocument::duplicateStrategies()
         copies.push_back(std::move(copy));
     }
     if (copies.empty()) return;
-    beginCommand();
-    strategiesController_.addObjects(copies);
-    endCommand();
+    asOneUndoStep(*undoManager_, [&] { strategiesController_.addObjects(copies); });
 }
 
 void QVDocument::removeStrategies()
 {
-    beginCommand();
-    strategiesController_.remove();
-    endCommand();
+    asOneUndoStep(*undoManager_, [this] { strategiesController_.remove(); });
 }
 
 void QVDocument::editStrategy()
@@ -246,17 +231,13 @@ void QVDocument::editStrategy()
 
 void QVDocument::addStockList()
 {
-    beginCommand();
-    stockListsController_.add();
-    endCommand();
+    asOneUndoStep(*undoManager_, [this] { stockListsController_.add(); });
     Q_EMIT stockListNameEditingRequested();
 }
 
 void QVDocument::removeStockList()
 {
-    beginCommand();
-    stockListsController_.remove();
-    endCommand();
+    asOneUndoStep(*undoManager_, [this] { stockListsController_.remove(); });
 }
 
 void QVDocument::toggleSimulation()
@@ -452,12 +433,7 @@ void QVDocument::simulationControllerDidFinishSimulating(sim::SimulationControll
 ToolbarItem QVDocument::toolbarItemForItemIdentifier(const QString& identifier, bool)
 {
     auto item = [&](const char* label, const char* image, void (QVDocument::*action)()) {
-        ToolbarItem i;
-        i.identifier = identifier;
-        i.label = i.paletteLabel = QString::fromLatin1(label);
-        i.image = QString::fromLatin1(image);
-        i.action = [this, action] { (this->*action)(); };
-        return i;
+        return ToolbarItem::make(identifier, label, image, [this, action] { (this->*action)(); });
     };
     if (identifier == u"RunSimulation") {
         ToolbarItem i = item("Simulate", "", &QVDocument::toggleSimulation);
@@ -473,9 +449,7 @@ ToolbarItem QVDocument::toolbarItemForItemIdentifier(const QString& identifier, 
     if (identifier == u"ShowChartWindow") return item("Charts", "showchartwindow", &QVDocument::showChartWindow);
     if (identifier == u"ShowExpressionLibraryWindow")
         return item("Library", "showexpressionlibrary", &QVDocument::showExpressionLibraryWindow);
-    ToolbarItem empty;
-    empty.identifier = identifier;
-    return empty;
+    return ToolbarItem::empty(identifier);
 }
 
 QStringList QVDocument::toolbarAllowedItemIdentifiers() const

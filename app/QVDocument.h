@@ -239,8 +239,6 @@ private:
     void setRunButtonOn(bool on);
     void setSimulationIsRunning(bool running);
     void startSimulationAndStopAfterDownload(bool downloadOnly);
-    void beginCommand();
-    void endCommand();
 
     QPointer<UndoManager> undoManager_;
     ArrayController<sim::TradeStrategyDescriptorPtr> strategiesController_;

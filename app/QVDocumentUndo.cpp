@@ -26,6 +26,37 @@ template <class List> void checkInsertIndex(const List& list, int index, const c
     if (index < 0 || index > int(list.size()))
         raise(ExceptionName::Range, QStringLiteral("Index %1 beyond the %2 of a document").arg(index).arg(QLatin1String(what)));
 }
+
+// An insertion into one of the document's lists: the inverse step registered (and named, unless
+// this is an undo), the object observed, the controller told before and after.
+template <class T, class Inverse, class Observe>
+void insertStep(UndoManager& undo, std::vector<std::shared_ptr<T>>& list, ArrayControllerBase& controller,
+                std::shared_ptr<T> object, int index, const char* what, const QString& name, Inverse inverse,
+                Observe observe)
+{
+    checkInsertIndex(list, index, what);
+    undo.registerUndo(std::move(inverse));
+    if (!undo.isUndoing()) undo.setActionName(name);
+    observe(object);
+    controller.contentWillInsert(index);
+    list.insert(list.begin() + index, std::move(object));
+    controller.contentDidInsert(index);
+}
+
+// A removal: the inverse (putting the object back) registered and named, the object no longer
+// observed, the controller told before and after.
+template <class T, class Inverse, class Unobserve>
+void removeStep(UndoManager& undo, std::vector<std::shared_ptr<T>>& list, ArrayControllerBase& controller, int index,
+                const char* what, const QString& name, Inverse inverseFor, Unobserve unobserve)
+{
+    const std::shared_ptr<T> object = checkedAt(list, index, what);
+    undo.registerUndo(inverseFor(object));
+    if (!undo.isUndoing()) undo.setActionName(name);
+    unobserve(object);
+    controller.contentWillRemove(index);
+    list.erase(list.begin() + index);
+    controller.contentDidRemove(index);
+}
 }  // namespace
 
 // ---- lists ----
@@ -46,24 +77,19 @@ sim::TradeStrategyDescriptorPtr QVDocument::objectInStrategyDescriptorsAtIndex(i
 
 void QVDocument::insertObjectInStrategyDescriptorsAtIndex(sim::TradeStrategyDescriptorPtr strategy, int index)
 {
-    checkInsertIndex(strategyDescriptors_, index, "strategies");
-    undoManager_->registerUndo([this, index] { removeObjectFromStrategyDescriptorsAtIndex(index); });
-    if (!undoManager_->isUndoing()) undoManager_->setActionName(QStringLiteral("Insert Strategies"));
-    startObservingStrategyDescriptor(strategy);
-    strategiesController_.contentWillInsert(index);
-    strategyDescriptors_.insert(strategyDescriptors_.begin() + index, std::move(strategy));
-    strategiesController_.contentDidInsert(index);
+    insertStep(*undoManager_, strategyDescriptors_, strategiesController_, std::move(strategy), index, "strategies",
+               QStringLiteral("Insert Strategies"), [this, index] { removeObjectFromStrategyDescriptorsAtIndex(index); },
+               [this](const auto& s) { startObservingStrategyDescriptor(s); });
 }
 
 void QVDocument::removeObjectFromStrategyDescriptorsAtIndex(int index)
 {
-    const sim::TradeStrategyDescriptorPtr strategy = objectInStrategyDescriptorsAtIndex(index);
-    undoManager_->registerUndo([this, strategy, index] { insertObjectInStrategyDescriptorsAtIndex(strategy, index); });
-    if (!undoManager_->isUndoing()) undoManager_->setActionName(QStringLiteral("Delete Strategies"));
-    stopObservingStrategyDescriptor(strategy);
-    strategiesController_.contentWillRemove(index);
-    strategyDescriptors_.erase(strategyDescriptors_.begin() + index);
-    strategiesController_.contentDidRemove(index);
+    removeStep(*undoManager_, strategyDescriptors_, strategiesController_, index, "strategies",
+               QStringLiteral("Delete Strategies"),
+               [this, index](const sim::TradeStrategyDescriptorPtr& s) {
+                   return [this, s, index] { insertObjectInStrategyDescriptorsAtIndex(s, index); };
+               },
+               [this](const auto& s) { stopObservingStrategyDescriptor(s); });
 }
 
 void QVDocument::setStockLists(const StockListList& list)
@@ -82,24 +108,18 @@ ObservableStockListPtr QVDocument::objectInStockListsAtIndex(int index) const
 
 void QVDocument::insertObjectInStockListsAtIndex(ObservableStockListPtr list, int index)
 {
-    checkInsertIndex(stockLists_, index, "stock lists");
-    undoManager_->registerUndo([this, index] { removeObjectFromStockListsAtIndex(index); });
-    if (!undoManager_->isUndoing()) undoManager_->setActionName(QStringLiteral("Insert Stock List"));
-    startObservingStockList(list);
-    stockListsController_.contentWillInsert(index);
-    stockLists_.insert(stockLists_.begin() + index, std::move(list));
-    stockListsController_.contentDidInsert(index);
+    insertStep(*undoManager_, stockLists_, stockListsController_, std::move(list), index, "stock lists",
+               QStringLiteral("Insert Stock List"), [this, index] { removeObjectFromStockListsAtIndex(index); },
+               [this](const auto& l) { startObservingStockList(l); });
 }
 
 void QVDocument::removeObjectFromStockListsAtIndex(int index)
 {
-    const ObservableStockListPtr list = objectInStockListsAtIndex(index);
-    undoManager_->registerUndo([this, list, index] { insertObjectInStockListsAtIndex(list, index); });
-    if (!undoManager_->isUndoing()) undoManager_->setActionName(QStringLiteral("Delete Stock List"));
-    stopObservingStockList(list);
-    stockListsController_.contentWillRemove(index);
-    stockLists_.erase(stockLists_.begin() + index);
-    stockListsController_.contentDidRemove(index);
+    removeStep(*undoManager_, stockLists_, stockListsController_, index, "stock lists", QStringLiteral("Delete Stock List"),
+               [this, index](const ObservableStockListPtr& l) {
+                   return [this, l, index] { insertObjectInStockListsAtIndex(l, index); };
+               },
+               [this](const auto& l) { stopObservingStockList(l); });
 }
 
 // ---- dates ----

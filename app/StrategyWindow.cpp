@@ -3,6 +3,8 @@
 #include "SignalsTableView.h"
 #include "StrategyWindowController.h"
 #include "ToolbarView.h"
+#include "UndoGrouping.h"
+#include "UndoMenuItems.h"
 #include "foundation/UserDefaults.h"
 
 #include <QCloseEvent>
@@ -139,12 +141,7 @@ StrategyWindow::StrategyWindow(StrategyWindowController& editor, QWidget* parent
     addToolBar(Qt::TopToolBarArea, toolbar_);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
-    undoItem_ = edit->addAction(QStringLiteral("Undo"));
-    undoItem_->setShortcut(QKeySequence::Undo);
-    connect(undoItem_, &QAction::triggered, this, [this] { editor_.undoManager().undo(); });
-    redoItem_ = edit->addAction(QStringLiteral("Redo"));
-    redoItem_->setShortcut(QKeySequence::Redo);
-    connect(redoItem_, &QAction::triggered, this, [this] { editor_.undoManager().redo(); });
+    new UndoMenuItems(edit, editor_.undoManager());
     QMenu* rules = menuBar()->addMenu(QStringLiteral("Rule"));
     auto item = [&](const char* title, void (StrategyWindowController::*action)(), const QKeySequence& shortcut) {
         QAction* a = rules->addAction(QString::fromLatin1(title));
@@ -160,7 +157,7 @@ StrategyWindow::StrategyWindow(StrategyWindowController& editor, QWidget* parent
     item("Check Strategy", &StrategyWindowController::validateStrategy, QKeySequence(Qt::CTRL | Qt::Key_K));
     item("Toggle Check Drawer", &StrategyWindowController::toggleCheckOutputDrawer,
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-    for (QMenu* menu : {edit, rules}) connect(menu, &QMenu::aboutToShow, this, &StrategyWindow::validateMenuItems);
+    connect(rules, &QMenu::aboutToShow, this, &StrategyWindow::validateMenuItems);
 
     connect(nameField_, &QLineEdit::editingFinished, this, [this] {
         if (shown_ && nameField_->text() != shown_->name()) asOneStep([&] { shown_->setName(nameField_->text()); });
@@ -206,9 +203,7 @@ StrategyWindow::~StrategyWindow()
 
 template <class F> void StrategyWindow::asOneStep(F&& f)
 {
-    editor_.undoManager().beginUndoGrouping();
-    f();
-    editor_.undoManager().endUndoGrouping();
+    asOneUndoStep(editor_.undoManager(), std::forward<F>(f));
 }
 
 void StrategyWindow::showContentView()
@@ -257,13 +252,6 @@ void StrategyWindow::showCheckOutput()
 void StrategyWindow::validateMenuItems()
 {
     for (auto it = menuItems_.begin(); it != menuItems_.end(); ++it) it.value()->setEnabled(editor_.validateMenuItem(it.key()));
-    UndoManager& undo = editor_.undoManager();
-    undoItem_->setText(undo.undoActionName().isEmpty() ? QStringLiteral("Undo")
-                                                        : QStringLiteral("Undo ") + undo.undoActionName());
-    redoItem_->setText(undo.redoActionName().isEmpty() ? QStringLiteral("Redo")
-                                                        : QStringLiteral("Redo ") + undo.redoActionName());
-    undoItem_->setEnabled(undo.canUndo());
-    redoItem_->setEnabled(undo.canRedo());
     toolbar_->validateItems();
 }
 

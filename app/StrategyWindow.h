@@ -78,8 +78,6 @@ private:
     std::unique_ptr<ToolbarConfiguration> toolbarConfiguration_;
     ToolbarView* toolbar_ = nullptr;
     QHash<QString, QAction*> menuItems_;
-    QAction* undoItem_ = nullptr;
-    QAction* redoItem_ = nullptr;
     sim::TradeStrategyDescriptorPtr shown_;
     QList<KeyValueObservable::ObserverId> shownObservers_;
 };

@@ -1,6 +1,7 @@
 #include "StrategyWindowController.h"
 
 #include "DocumentArchive.h"
+#include "UndoGrouping.h"
 #include "expressions/Table.h"
 
 #include <QGuiApplication>
@@ -157,27 +158,20 @@ bool StrategyWindowController::windowShouldClose()
 
 // ---- rules ----
 
-template <class F> void StrategyWindowController::asOneUndoStep(F&& f)
-{
-    undoManager_.beginUndoGrouping();
-    f();
-    undoManager_.endUndoGrouping();
-}
-
 void StrategyWindowController::addSignalRule()
 {
-    asOneUndoStep([this] { signalRulesController_.add(); });
+    asOneUndoStep(undoManager_, [this] { signalRulesController_.add(); });
 }
 
 void StrategyWindowController::removeSignalRule()
 {
-    asOneUndoStep([this] { signalRulesController_.remove(); });
+    asOneUndoStep(undoManager_, [this] { signalRulesController_.remove(); });
 }
 
 void StrategyWindowController::duplicateSignalRule()
 {
     const std::vector<sim::SignalRuleDescriptorPtr> selected = signalRulesController_.selectedObjects();
-    asOneUndoStep([&] {
+    asOneUndoStep(undoManager_, [&] {
         for (const auto& rule : selected) signalRulesController_.addObjects({rule->copy()});
     });
 }
@@ -245,12 +239,7 @@ double StrategyWindowController::splitViewConstrainMaxCoordinate(double proposed
 ToolbarItem StrategyWindowController::toolbarItemForItemIdentifier(const QString& identifier, bool)
 {
     auto item = [&](const char* label, const char* image, void (StrategyWindowController::*action)()) {
-        ToolbarItem i;
-        i.identifier = identifier;
-        i.label = i.paletteLabel = QString::fromLatin1(label);
-        i.image = QString::fromLatin1(image);
-        i.action = [this, action] { (this->*action)(); };
-        return i;
+        return ToolbarItem::make(identifier, label, image, [this, action] { (this->*action)(); });
     };
     if (identifier == u"AddSignalRule")
         return item("Add Signal Rule", "addsignalrule", &StrategyWindowController::addSignalRule);
@@ -260,9 +249,7 @@ ToolbarItem StrategyWindowController::toolbarItemForItemIdentifier(const QString
         return item("Toggle Drawer", "togglecheckdrawer", &StrategyWindowController::toggleCheckOutputDrawer);
     if (identifier == u"CheckStrategy")
         return item("Check Strategy", "checkstrategy", &StrategyWindowController::validateStrategy);
-    ToolbarItem empty;
-    empty.identifier = identifier;
-    return empty;
+    return ToolbarItem::empty(identifier);
 }
 
 QStringList StrategyWindowController::toolbarAllowedItemIdentifiers() const

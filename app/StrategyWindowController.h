@@ -109,7 +109,6 @@ Q_SIGNALS:
 private:
     void strategySelectionDidChange();
     void bindSignalRules();
-    template <class F> void asOneUndoStep(F&& f);
 
     ArrayController<sim::TradeStrategyDescriptorPtr>& strategiesController_;
     UndoManager& undoManager_;

@@ -20,6 +20,23 @@ struct ToolbarItem {
     int minimumHeight = 0;
 
     bool isEmpty() const { return label.isEmpty() && image.isEmpty() && !action && !isView; }
+    // An item whose label and palette label are the same.
+    static ToolbarItem make(const QString& identifier, const char* label, const char* image, std::function<void()> action)
+    {
+        ToolbarItem i;
+        i.identifier = identifier;
+        i.label = i.paletteLabel = QString::fromLatin1(label);
+        i.image = QString::fromLatin1(image);
+        i.action = std::move(action);
+        return i;
+    }
+    // What an identifier the delegate does not know gives.
+    static ToolbarItem empty(const QString& identifier)
+    {
+        ToolbarItem i;
+        i.identifier = identifier;
+        return i;
+    }
 
     static inline const QString SeparatorItemIdentifier = QStringLiteral("NSToolbarSeparatorItem");
     static inline const QString SpaceItemIdentifier = QStringLiteral("NSToolbarSpaceItem");
