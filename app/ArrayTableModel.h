@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QMimeData>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -49,11 +50,12 @@ public:
             observe(controller_.objectAt(row));
             endInsertRows();
         });
-        QObject::connect(&controller_, &ArrayControllerBase::aboutToRemove, this, [this](int row) {
-            unobserve(controller_.objectAt(row));
-            beginRemoveRows({}, row, row);
+        QObject::connect(&controller_, &ArrayControllerBase::aboutToRemove, this,
+                         [this](int row) { beginRemoveRows({}, row, row); });
+        QObject::connect(&controller_, &ArrayControllerBase::removed, this, [this](int) {
+            unobserveRemoved();
+            endRemoveRows();
         });
-        QObject::connect(&controller_, &ArrayControllerBase::removed, this, [this](int) { endRemoveRows(); });
         QObject::connect(&controller_, &ArrayControllerBase::reset, this, [this] {
             beginResetModel();
             unobserveAll();
@@ -166,13 +168,20 @@ private:
         observations_.insert(object.get(), {weak, ids});
     }
 
-    void unobserve(const Element& object)
+    // Stops observing the objects that have left the content (an object may stand in it twice).
+    void unobserveRemoved()
     {
-        auto it = observations_.find(object.get());
-        if (it == observations_.end()) return;
-        if (const Element strong = it->first.lock())
-            for (KeyValueObservable::ObserverId id : it->second) strong->removeObserver(id);
-        observations_.erase(it);
+        QSet<const T*> present;
+        for (int i = 0; i < controller_.count(); ++i) present.insert(controller_.objectAt(i).get());
+        for (auto it = observations_.begin(); it != observations_.end();) {
+            if (present.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            if (const Element strong = it->first.lock())
+                for (KeyValueObservable::ObserverId id : it->second) strong->removeObserver(id);
+            it = observations_.erase(it);
+        }
     }
 
     void unobserveAll()
