@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QStringView>
+#include <QUtf8StringView>
 #include <QTimeZone>
 #include <functional>
 #include <optional>
@@ -32,6 +34,16 @@ CalendarDate distantPast();
 // A calendar date for a day at midnight in the default zone (midnight or the first valid moment).
 CalendarDate midnight(int year, int month, int day);
 CalendarDate midnight(QDate day);
+
+// A calendar day written "yyyy-MM-dd", as it reads in the date's own zone: the form price files
+// and the price database hold. A year outside 0 to 9999 is written in full.
+QString dayText(const CalendarDate& date);
+// The same into a buffer of at least 32 characters, without allocating; answers the length.
+int dayText(const CalendarDate& date, char* out);
+// Midnight, in the zone given, of a day written "yyyy-MM-dd" (digits and two hyphens, nothing
+// else); an invalid date when the text is no such day.
+CalendarDate dateFromDayText(QUtf8StringView text, const QTimeZone& zone);
+CalendarDate dateFromDayText(QStringView text, const QTimeZone& zone);
 
 // The current date and time, in the default zone. Tests can fix it.
 class Clock {

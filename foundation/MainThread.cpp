@@ -1,7 +1,7 @@
 #include "MainThread.h"
 
 #include "Exception.h"
-#include "Log.h"
+#include "ExceptionLog.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -23,12 +23,8 @@ void runLogged(const std::function<void()>& call) noexcept
 {
     try {
         call();
-    } catch (const Exception& e) {
-        Log::write(QStringLiteral("%1: %2").arg(e.name(), e.reason()));
-    } catch (const std::exception& e) {
-        Log::write(QStringLiteral("std::exception: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
-        Log::write(QStringLiteral("An unknown exception left a call on the main thread."));
+        logCurrentException();
     }
 }
 

@@ -28,6 +28,9 @@ public:
 
     QVariant objectForKey(const QString& key) const;
     QString stringForKey(const QString& key) const;
+    // A value reads the same in the run that stored it and in every later one, which finds only
+    // the text of the settings file. Integers: a fraction towards zero, a number beyond 32 bits
+    // the nearest 32-bit one, true 1, anything that is no number 0.
     int integerForKey(const QString& key) const;
     bool boolForKey(const QString& key) const;
     float floatForKey(const QString& key) const;

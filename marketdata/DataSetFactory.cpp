@@ -7,6 +7,7 @@
 #include "RandomWalkDataSetFactory.h"
 #include "WorkerThreads.h"
 #include "foundation/Exception.h"
+#include "foundation/ExceptionLog.h"
 #include "foundation/Log.h"
 #include "foundation/MainThread.h"
 #include "foundation/NotificationCenter.h"
@@ -249,14 +250,12 @@ void DataSetFactory::startWorker(qsizetype id, const Stock& stock, const DateBou
                                       arrival = std::move(arrival)]() mutable {
                         self->handleArrival(arrival, workerDelegate);
                     });
-                } catch (const std::exception& e) {
-                    Log::write(QStringLiteral("std::exception: %1").arg(QString::fromUtf8(e.what())));
                 } catch (...) {
-                    Log::write(QStringLiteral("A price data worker could not report back to the main thread."));
+                    logCurrentException();
                 }
             });
-    } catch (const std::exception& e) {
-        Log::write(QStringLiteral("std::exception: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        logCurrentException();
         arrival.successFlag = false;
         arrival.failureString = unexpectedErrorText();
         MainThread::post([self, workerDelegate, arrival]() mutable { self->handleArrival(arrival, workerDelegate); });
@@ -271,15 +270,13 @@ void DataSetFactory::runWorker(const std::shared_ptr<DataSetFactory>& factory, A
         std::shared_ptr<PriceDataSet> set = factory->createPriceDataSetForStartDate(start, end, arrival.stock, failure);
         arrival.set = std::move(set);
     } catch (const Exception& e) {
+        // A source's own "Failure" has set its failure text already and is not logged.
         if (e.name() != QStringLiteral("Failure")) {
-            Log::write(QStringLiteral("%1: %2").arg(e.name(), e.reason()));
+            logCurrentException();
             failure = unexpectedErrorText();
         }
-    } catch (const std::exception& e) {
-        Log::write(QStringLiteral("std::exception: %1").arg(QString::fromUtf8(e.what())));
-        failure = unexpectedErrorText();
     } catch (...) {
-        Log::write(QStringLiteral("UnknownException: a data source threw something that is not an exception."));
+        logCurrentException();
         failure = unexpectedErrorText();
     }
     arrival.successFlag = arrival.set != nullptr;

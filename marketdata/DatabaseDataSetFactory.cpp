@@ -2,6 +2,7 @@
 
 #include "DataSourceClass.h"
 #include "PriceDatabase.h"
+#include "foundation/ExceptionLog.h"
 
 namespace qv::marketdata {
 
@@ -42,9 +43,15 @@ std::shared_ptr<PriceDataSet> DatabaseDataSetFactory::createPriceDataSetForStart
                                                                                      QString& failureString)
 {
     std::shared_ptr<PriceDataSet> set;
-    if (const std::shared_ptr<PriceDatabase> database = PriceDatabase::sharedDatabase())
-        set = database->priceDataSetForStock(Stock::stockWithTicker(stockString), dataSourceName_, splitAdjust_,
-                                             dividendAdjust_);
+    try {
+        if (const std::shared_ptr<PriceDatabase> database = PriceDatabase::sharedDatabase())
+            set = database->priceDataSetForStock(Stock::stockWithTicker(stockString), dataSourceName_, splitAdjust_,
+                                                 dividendAdjust_);
+    } catch (...) {
+        // A cache that cannot be used holds nothing: the next source is asked.
+        logCurrentException();
+        set = nullptr;
+    }
     if (!set) {
         failureString = QStringLiteral(
             "The database does not contain the data required for the ticker '%1'. The database may contain data for "

@@ -2,6 +2,7 @@
 
 #include "SQLDatabase.h"
 #include "foundation/Exception.h"
+#include "foundation/ExceptionLog.h"
 #include "foundation/Folders.h"
 #include "foundation/Log.h"
 #include "foundation/MainThread.h"
@@ -15,63 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace qv::marketdata {
 
 namespace {
 
 const QString invalidDatabaseState = QStringLiteral("InvalidDatabaseState");
-
-// "%Y-%m-%d" in the date's own zone, into a buffer of at least 11 characters; answers the length.
-int dayText(const CalendarDate& date, char* out)
-{
-    const QDate day = date.date();
-    int year = day.year();
-    int n = 0;
-    if (year < 0 || year > 9999) {
-        n = std::snprintf(out, 16, "%d", year);
-    } else {
-        for (int divisor = 1000; divisor > 0; divisor /= 10) out[n++] = char('0' + (year / divisor) % 10);
-    }
-    const int month = day.month(), dayOfMonth = day.day();
-    out[n++] = '-';
-    out[n++] = char('0' + month / 10);
-    out[n++] = char('0' + month % 10);
-    out[n++] = '-';
-    out[n++] = char('0' + dayOfMonth / 10);
-    out[n++] = char('0' + dayOfMonth % 10);
-    return n;
-}
-
-QString dayText(const CalendarDate& date)
-{
-    char buffer[32];
-    return QString::fromLatin1(buffer, dayText(date, buffer));
-}
-
-// Midnight, in the default zone, of a day written "%Y-%m-%d"; an invalid date when the text is
-// not one.
-CalendarDate dateFromDayText(QUtf8StringView text, const QTimeZone& zone)
-{
-    int parts[3] = {0, 0, 0};
-    int part = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            parts[part] = parts[part] * 10 + (c - '0');
-            digits = true;
-            if (parts[part] > 99999) return {};
-        } else if (c == '-' && digits && part < 2) {
-            ++part;
-            digits = false;
-        } else {
-            return {};
-        }
-    }
-    if (part != 2 || !digits) return {};
-    const QDate day(parts[0], parts[1], parts[2]);
-    return day.isValid() ? day.startOfDay(zone) : CalendarDate();
-}
 
 DateBound boundFromDayText(const std::optional<QUtf8StringView>& text, const QTimeZone& zone)
 {
@@ -211,29 +162,71 @@ std::shared_ptr<PriceDatabase> PriceDatabase::initWithFilePath(const QString& pa
     initialize();
     std::shared_ptr<PriceDatabase> database(new PriceDatabase(path));
     std::lock_guard lock(database->mutex_);
-    FileState state = database->openAndInspect();
-    if (state == FileState::Unreadable) {
-        database->sqlDatabase_->close();
-        if (!database->moveFileAside()) return nullptr;
-        state = database->openAndInspect();
-        if (state != FileState::Empty) return nullptr;
-    }
-    if (state == FileState::Failed) return nullptr;
-    if (state == FileState::Empty) database->setupNewDatabase();
-    database->useWriteAheadLog();
-    return database;
+    return database->openLocked() ? database : nullptr;
 }
+
+bool PriceDatabase::openLocked()
+{
+    bool movedAside = false;
+    for (;;) {
+        FileState state = openAndInspect();
+        if (state == FileState::Empty) state = setUpLocked();
+        if (state == FileState::Ready) break;
+        sqlDatabase_->close();
+        // A file that is not ours, or that is damaged, is moved aside once; a fresh one must do.
+        if (state == FileState::Failed || movedAside || !moveFileAside()) return false;
+        movedAside = true;
+    }
+    if (sqlDatabase_->isReadOnly())
+        Log::write(QStringLiteral("The price database %1 cannot be written: its sets are read, new sets are not stored.")
+                       .arg(path_));
+    else
+        useWriteAheadLog();
+    return true;
+}
+
+void PriceDatabase::logFailure(const QString& what) const
+{
+    Log::write(QStringLiteral("The price database %1 %2: SQLite: %3").arg(path_, what, sqlDatabase_->lastErrorDescription()));
+}
+
+namespace {
+// Codes by which SQLite says that the file itself is not a database it can use: not one at all,
+// damaged, or of a format or schema it does not know.
+bool unusableFile(int code)
+{
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR || code == SQLITE_FORMAT;
+}
+}  // namespace
 
 PriceDatabase::FileState PriceDatabase::openAndInspect()
 {
     sqlDatabase_ = SQLDatabase::databaseWithFile(path_);
-    if (!sqlDatabase_->open()) return FileState::Failed;
-    sqlDatabase_->setBusyTimeout(5000);  // another running copy of the program may hold the lock
-    const std::optional<SQLResult> objects = sqlDatabase_->performQuery(QStringLiteral("SELECT type, name FROM sqlite_master"));
-    if (!objects) {
-        const int code = sqlDatabase_->lastErrorCode();
-        return code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? FileState::Unreadable : FileState::Failed;
+    openedForReading_ = false;
+    if (!sqlDatabase_->open()) {
+        logFailure(QStringLiteral("cannot be opened"));
+        return FileState::Failed;
     }
+    FileState state = inspect();
+    // A write-ahead log needs a file of shared memory beside the database; a folder that cannot
+    // be written has none, and the file can still be read as one nobody changes.
+    for (bool immutable : {false, true}) {
+        if (state != FileState::Failed || sqlDatabase_->lastErrorCode() != SQLITE_CANTOPEN || !QFileInfo::exists(path_))
+            break;
+        sqlDatabase_->close();
+        if (!sqlDatabase_->openReadOnly(immutable)) break;
+        openedForReading_ = true;
+        state = inspect();
+    }
+    if (state == FileState::Failed) logFailure(QStringLiteral("cannot be read"));
+    return state;
+}
+
+PriceDatabase::FileState PriceDatabase::inspect()
+{
+    sqlDatabase_->setBusyTimeout(busyTimeout);  // another running copy of the program may hold the lock
+    const std::optional<SQLResult> objects = sqlDatabase_->performQuery(QStringLiteral("SELECT type, name FROM sqlite_master"));
+    if (!objects) return unusableFile(sqlDatabase_->lastErrorCode()) ? FileState::Unreadable : FileState::Failed;
     if (objects->rowCount() == 0) return FileState::Empty;
     bool sets = false;
     bool entries = false;
@@ -244,7 +237,50 @@ PriceDatabase::FileState PriceDatabase::openAndInspect()
         sets = sets || name == QStringLiteral("PriceDataSets");
         entries = entries || name == QStringLiteral("PriceDataEntries");
     }
-    return sets && entries ? FileState::Ready : FileState::Unreadable;
+    if (!sets || !entries) return FileState::Unreadable;
+
+    // Table names that read say little of the pages behind them. The quick check would not
+    // compare the indexes with their tables, and a set read through an index that lost its bars
+    // comes back without them: the whole check it is, once a run, about 5 ms per megabyte.
+    const std::optional<SQLResult> check = sqlDatabase_->performQuery(QStringLiteral("PRAGMA integrity_check(1)"));
+    if (!check) return unusableFile(sqlDatabase_->lastErrorCode()) ? FileState::Unreadable : FileState::Failed;
+    if (check->rowCount() != 1 || check->rowAtIndex(0)->stringForColumnAtIndex(0) != QStringLiteral("ok"))
+        return FileState::Unreadable;
+    if (sqlDatabase_->isReadOnly()) return refusesWriting() ? FileState::Unreadable : FileState::Ready;
+
+    // A file that SQLite opened for writing may still refuse it (its header allows reading only).
+    // Another program writing just now shows that it can be written.
+    sqlDatabase_->setBusyTimeout(0);
+    const bool written = sqlDatabase_->performQuery(QStringLiteral("DELETE FROM PriceDataSets WHERE 0")).has_value();
+    const int code = sqlDatabase_->lastErrorCode();
+    sqlDatabase_->setBusyTimeout(busyTimeout);
+    if (written || code == SQLITE_BUSY || code == SQLITE_LOCKED) return FileState::Ready;
+    return code == SQLITE_READONLY || unusableFile(code) ? FileState::Unreadable : FileState::Failed;
+}
+
+bool PriceDatabase::refusesWriting() const
+{
+    // Opened for writing, the system lets it be written, yet SQLite reads it only: its header
+    // allows no more.
+    return sqlDatabase_->isReadOnly() && !openedForReading_ && ::access(QFile::encodeName(path_).constData(), W_OK) == 0;
+}
+
+PriceDatabase::FileState PriceDatabase::setUpLocked()
+{
+    if (refusesWriting()) return FileState::Unreadable;
+    if (sqlDatabase_->isReadOnly()) {
+        Log::write(QStringLiteral("The price database %1 is empty and cannot be written.").arg(path_));
+        return FileState::Failed;
+    }
+    try {
+        setupNewDatabase();
+        return FileState::Ready;
+    } catch (const Exception&) {
+        // A file that refuses to be written although it was opened for writing is of no use;
+        // a full disk or a busy database is no fault of the file.
+        logCurrentException();
+        return sqlDatabase_->lastErrorCode() == SQLITE_READONLY ? FileState::Unreadable : FileState::Failed;
+    }
 }
 
 // Set only once the file is known to be ours, so a file moved aside stays exactly as it was. A
@@ -279,6 +315,40 @@ void PriceDatabase::close()
     if (sqlDatabase_) sqlDatabase_->close();
 }
 
+namespace {
+// The step that failed, then what SQLite said of it.
+QString failureText(const QString& step, const SQLDatabase& database)
+{
+    return step + (step.endsWith(QLatin1Char('.')) ? QStringLiteral(" SQLite: ") : QStringLiteral(". SQLite: "))
+        + database.lastErrorDescription();
+}
+}  // namespace
+
+void PriceDatabase::raiseFailure(const QString& step, SourceLocation where) const
+{
+    raiseInternalInconsistency(failureText(step, *sqlDatabase_), where);
+}
+
+void PriceDatabase::rollBackAndRaise(const QString& step, SourceLocation where) const
+{
+    // The failure is told as it was, not as the roll-back leaves it.
+    const QString text = failureText(step, *sqlDatabase_);
+    sqlDatabase_->performQuery(QStringLiteral("ROLLBACK"));
+    raiseInternalInconsistency(text, where);
+}
+
+void PriceDatabase::beginWriting()
+{
+    if (!sqlDatabase_->performQuery(QStringLiteral("BEGIN IMMEDIATE")))
+        raiseFailure(QStringLiteral("Beginning a transaction in the price database failed."));
+}
+
+void PriceDatabase::commit()
+{
+    if (!sqlDatabase_->performQuery(QStringLiteral("COMMIT")))
+        rollBackAndRaise(QStringLiteral("Committing to the price database failed."));
+}
+
 void PriceDatabase::setupNewDatabase()
 {
     std::lock_guard lock(mutex_);
@@ -305,87 +375,111 @@ void PriceDatabase::setupNewDatabase()
         {QStringLiteral("CREATE INDEX PriceDataSetIndex ON PriceDataEntries (priceDataSet)"),
          QStringLiteral("Creation of index on PriceDataEntries table failed")},
     };
-    // All four or none, so an interrupted first start leaves a file that is still recognised as new.
-    if (!sqlDatabase_->performQuery(QStringLiteral("BEGIN IMMEDIATE"))) raiseInternalInconsistency(steps[0].failure);
-    for (const Step& step : steps) {
-        if (!sqlDatabase_->performQuery(step.sql)) {
-            sqlDatabase_->performQuery(QStringLiteral("ROLLBACK"));
-            raiseInternalInconsistency(step.failure);
-        }
+    // All four or none, so an interrupted first start leaves a file that is still recognised as
+    // new. Another copy of the program may have made them since this one looked at the file:
+    // once the write lock is taken, that is certain either way.
+    beginWriting();
+    const std::optional<SQLResult> tables = sqlDatabase_->performQuery(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('PriceDataSets', 'PriceDataEntries')"));
+    if (!tables) rollBackAndRaise(steps[0].failure);
+    if (tables->rowCount() == 2) {
+        commit();
+        return;
     }
-    if (!sqlDatabase_->performQuery(QStringLiteral("COMMIT"))) {
-        sqlDatabase_->performQuery(QStringLiteral("ROLLBACK"));
-        raiseInternalInconsistency(steps[3].failure);
-    }
+    for (const Step& step : steps)
+        if (!sqlDatabase_->performQuery(step.sql)) rollBackAndRaise(step.failure);
+    commit();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Sets
 
-qint64 PriceDatabase::idLocked(const Stock& stock, const QString& dataSource, bool splitAdjusted, bool dividendAdjusted)
+std::optional<qint64> PriceDatabase::idLocked(const Stock& stock, const QString& dataSource, bool splitAdjusted,
+                                              bool dividendAdjusted)
 {
     const std::optional<SQLResult> result =
         sqlDatabase_->performQuery(idQuery, {stock.tickerString(), dataSource, int(splitAdjusted), int(dividendAdjusted)});
-    if (!result || result->rowCount() == 0) return -1;
+    if (!result) return std::nullopt;
+    if (result->rowCount() == 0) return -1;
     if (result->rowCount() > 1)
         raise(invalidDatabaseState, QStringLiteral("Too many matching rows while searching for price data set id in database."));
     return result->rowAtIndex(0)->int64ForColumn(QStringLiteral("id")).value_or(-1);
+}
+
+qint64 PriceDatabase::foundIdLocked(const Stock& stock, const QString& dataSource, bool splitAdjusted,
+                                    bool dividendAdjusted)
+{
+    const std::optional<qint64> id = idLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
+    if (!id) raiseFailure(QStringLiteral("Selection from PriceDataSets failed."));
+    return *id;
 }
 
 qint64 PriceDatabase::priceDataSetIdForStock(const Stock& stock, const QString& dataSource, bool splitAdjusted,
                                              bool dividendAdjusted)
 {
     std::lock_guard lock(mutex_);
-    return idLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
+    const std::optional<qint64> id = idLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
+    if (!id && sqlDatabase_->isOpen()) logFailure(QStringLiteral("could not look up a set"));
+    return id.value_or(-1);
 }
 
 void PriceDatabase::removeLocked(qint64 id)
 {
     if (id < 0) return;
     if (!sqlDatabase_->performQuery(QStringLiteral("DELETE FROM PriceDataEntries WHERE priceDataSet=?"), {id}))
-        raiseInternalInconsistency(QStringLiteral("Deletion from PriceDataEntries failed."));
+        raiseFailure(QStringLiteral("Deletion from PriceDataEntries failed."));
     if (!sqlDatabase_->performQuery(QStringLiteral("DELETE FROM PriceDataSets WHERE id=?"), {id}))
-        raiseInternalInconsistency(QStringLiteral("Deletion from PriceDataSets failed."));
+        raiseFailure(QStringLiteral("Deletion from PriceDataSets failed."));
 }
 
-namespace {
-// Runs the work in one transaction: committed when it returns, rolled back when it raises.
 template <class Work>
-void inTransaction(SQLDatabase& database, const QString& failure, Work work)
+void PriceDatabase::inWriteTransaction(Work work)
 {
-    if (!database.performQuery(QStringLiteral("BEGIN IMMEDIATE"))) raiseInternalInconsistency(failure);
+    beginWriting();
     try {
         work();
-        if (!database.performQuery(QStringLiteral("COMMIT")))
-            raiseInternalInconsistency(QStringLiteral("Committing to the price database failed."));
     } catch (...) {
-        database.performQuery(QStringLiteral("ROLLBACK"));
+        sqlDatabase_->performQuery(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    commit();
+}
+
+template <class Work>
+auto PriceDatabase::inReadTransaction(Work work)
+{
+    // One read transaction: every statement sees the file as one moment left it, whatever
+    // another program commits in between.
+    const bool began = sqlDatabase_->performQuery(QStringLiteral("BEGIN")).has_value();
+    try {
+        auto result = work();
+        if (began) sqlDatabase_->performQuery(QStringLiteral("COMMIT"));
+        return result;
+    } catch (...) {
+        if (began) sqlDatabase_->performQuery(QStringLiteral("ROLLBACK"));
         throw;
     }
 }
-}  // namespace
 
 void PriceDatabase::removePriceDataSetForStock(const Stock& stock, const QString& dataSource, bool splitAdjusted,
                                                bool dividendAdjusted)
 {
     std::lock_guard lock(mutex_);
-    inTransaction(*sqlDatabase_, QStringLiteral("Deletion from PriceDataEntries failed."),
-                  [&] { removeLocked(idLocked(stock, dataSource, splitAdjusted, dividendAdjusted)); });
+    inWriteTransaction([&] { removeLocked(foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted)); });
 }
 
 void PriceDatabase::addPriceDataSet(const PriceDataSet& set, const QString& dataSource, bool splitAdjusted,
                                     bool dividendAdjusted)
 {
     std::lock_guard lock(mutex_);
-    inTransaction(*sqlDatabase_, QStringLiteral("Insertion into PriceDataSets failed."),
-                  [&] { storeLocked(set, dataSource, splitAdjusted, dividendAdjusted); });
+    inWriteTransaction([&] { storeLocked(set, dataSource, splitAdjusted, dividendAdjusted); });
 }
 
 void PriceDatabase::storeLocked(const PriceDataSet& set, const QString& dataSource, bool splitAdjusted,
                                 bool dividendAdjusted)
 {
     const Stock& stock = set.stock();
-    removeLocked(idLocked(stock, dataSource, splitAdjusted, dividendAdjusted));
+    removeLocked(foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted));
 
     const CalendarDate start = set.startDate() ? *set.startDate() : set.firstDateInSet();
     const CalendarDate end = set.endDate() ? *set.endDate() : set.lastDateInSet();
@@ -396,9 +490,9 @@ void PriceDatabase::storeLocked(const PriceDataSet& set, const QString& dataSour
             QStringLiteral("INSERT INTO PriceDataSets (dataSource, acquisitionDate, stockSymbol, startDate, endDate, "
                            "splitAdjusted, dividendAdjusted) VALUES(?, ?, ?, ?, ?, ?, ?)"),
             setRow))
-        raiseInternalInconsistency(QStringLiteral("Insertion into PriceDataSets failed."));
+        raiseFailure(QStringLiteral("Insertion into PriceDataSets failed."));
 
-    const qint64 id = idLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
+    const qint64 id = foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
     if (id < 0) raise(invalidDatabaseState, QStringLiteral("Could not find newly inserted data in database."));
 
     // Many bars per statement: running one statement per bar would cost most of the time spent.
@@ -408,9 +502,8 @@ void PriceDatabase::storeLocked(const PriceDataSet& set, const QString& dataSour
     const size_t rest = entries.size() % barsPerInsert;
     std::unique_ptr<SQLStatement> insertFull, insertRest;
     if (full > 0 && !(insertFull = sqlDatabase_->prepareStatement(insertEntriesSql(barsPerInsert))))
-        raiseInternalInconsistency(entryFailure);
-    if (rest > 0 && !(insertRest = sqlDatabase_->prepareStatement(insertEntriesSql(rest))))
-        raiseInternalInconsistency(entryFailure);
+        raiseFailure(entryFailure);
+    if (rest > 0 && !(insertRest = sqlDatabase_->prepareStatement(insertEntriesSql(rest)))) raiseFailure(entryFailure);
     char day[32];
     for (size_t first = 0; first < entries.size(); first += barsPerInsert) {
         SQLStatement& insert = first / barsPerInsert < full ? *insertFull : *insertRest;
@@ -427,45 +520,53 @@ void PriceDatabase::storeLocked(const PriceDataSet& set, const QString& dataSour
             // Written as a signed 32-bit number, as the file has always held it.
             insert.bindInt64(p + 7, static_cast<int32_t>(e.volume));
         }
-        if (!insert.execute()) raiseInternalInconsistency(entryFailure);
+        if (!insert.execute()) raiseFailure(entryFailure);
     }
+}
+
+SQLRow PriceDatabase::setRowLocked(const QString& sql, qint64 id)
+{
+    const std::optional<SQLResult> result = sqlDatabase_->performQuery(sql, {id});
+    if (!result) raiseFailure(QStringLiteral("Selection from PriceDataSets failed."));
+    if (result->rowCount() != 1) raise(invalidDatabaseState, QStringLiteral("Multiple rows for one price data set."));
+    return *result->rowAtIndex(0);
 }
 
 std::shared_ptr<PriceDataSet> PriceDatabase::priceDataSetForStock(const Stock& stock, const QString& dataSource,
                                                                   bool splitAdjusted, bool dividendAdjusted)
 {
     std::lock_guard lock(mutex_);
-    const qint64 id = idLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
-    if (id < 0) return nullptr;
+    if (!sqlDatabase_->isOpen()) return nullptr;
+    // A statement that fails is a failed read, never a set with fewer bars.
+    return inReadTransaction([&]() -> std::shared_ptr<PriceDataSet> {
+        const qint64 id = foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
+        if (id < 0) return nullptr;
 
-    const std::optional<SQLResult> sets =
-        sqlDatabase_->performQuery(QStringLiteral("SELECT * FROM PriceDataSets WHERE id=?"), {id});
-    if (!sets) raiseInternalInconsistency(QStringLiteral("Selection from PriceDataSets failed."));
-    if (sets->rowCount() != 1) raise(invalidDatabaseState, QStringLiteral("Multiple rows for one price data set."));
-    const SQLRow row = *sets->rowAtIndex(0);
-    const QTimeZone zone = defaultTimeZone();
-    auto set = std::make_shared<PriceDataSet>(
-        Stock::stockWithTicker(row.stringForColumn(QStringLiteral("stockSymbol")).value_or(QString())),
-        boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("startDate")), zone),
-        boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("endDate")), zone));
+        const SQLRow row = setRowLocked(QStringLiteral("SELECT * FROM PriceDataSets WHERE id=?"), id);
+        const QTimeZone zone = defaultTimeZone();
+        auto set = std::make_shared<PriceDataSet>(
+            Stock::stockWithTicker(row.stringForColumn(QStringLiteral("stockSymbol")).value_or(QString())),
+            boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("startDate")), zone),
+            boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("endDate")), zone));
 
-    const std::optional<SQLResult> entries = sqlDatabase_->performQuery(
-        QStringLiteral("SELECT * FROM PriceDataEntries WHERE priceDataSet=? ORDER BY id"), {id});
-    if (!entries) return set;
-    const QString dateKey = QStringLiteral("date"), openKey = QStringLiteral("openPrice"),
-                  highKey = QStringLiteral("highPrice"), lowKey = QStringLiteral("lowPrice"),
-                  closeKey = QStringLiteral("closePrice"), volumeKey = QStringLiteral("volume");
-    for (int i = 0; i < entries->rowCount(); ++i) {
-        const SQLRow bar = *entries->rowAtIndex(i);
-        const std::optional<QUtf8StringView> day = bar.stringForColumnNoCopy(dateKey);
-        set->addDataEntry(PriceDataEntry(
-            day ? dateFromDayText(*day, zone) : CalendarDate(), static_cast<float>(bar.doubleForColumn(openKey).value_or(0)),
-            static_cast<float>(bar.doubleForColumn(highKey).value_or(0)),
-            static_cast<float>(bar.doubleForColumn(lowKey).value_or(0)),
-            static_cast<float>(bar.doubleForColumn(closeKey).value_or(0)),
-            static_cast<uint32_t>(bar.int64ForColumn(volumeKey).value_or(0) & 0xFFFFFFFF)));
-    }
-    return set;
+        const std::optional<SQLResult> entries = sqlDatabase_->performQuery(
+            QStringLiteral("SELECT * FROM PriceDataEntries WHERE priceDataSet=? ORDER BY id"), {id});
+        if (!entries) raiseFailure(QStringLiteral("Selection from PriceDataEntries failed."));
+        const QString dateKey = QStringLiteral("date"), openKey = QStringLiteral("openPrice"),
+                      highKey = QStringLiteral("highPrice"), lowKey = QStringLiteral("lowPrice"),
+                      closeKey = QStringLiteral("closePrice"), volumeKey = QStringLiteral("volume");
+        for (int i = 0; i < entries->rowCount(); ++i) {
+            const SQLRow bar = *entries->rowAtIndex(i);
+            const std::optional<QUtf8StringView> day = bar.stringForColumnNoCopy(dateKey);
+            set->addDataEntry(PriceDataEntry(day ? dateFromDayText(*day, zone) : CalendarDate(),
+                                             static_cast<float>(bar.doubleForColumn(openKey).value_or(0)),
+                                             static_cast<float>(bar.doubleForColumn(highKey).value_or(0)),
+                                             static_cast<float>(bar.doubleForColumn(lowKey).value_or(0)),
+                                             static_cast<float>(bar.doubleForColumn(closeKey).value_or(0)),
+                                             static_cast<uint32_t>(bar.int64ForColumn(volumeKey).value_or(0) & 0xFFFFFFFF)));
+        }
+        return set;
+    });
 }
 
 bool PriceDatabase::startDate(DateBound& startDate, DateBound& endDate, const Stock& stock, const QString& dataSource,
@@ -474,17 +575,16 @@ bool PriceDatabase::startDate(DateBound& startDate, DateBound& endDate, const St
     std::lock_guard lock(mutex_);
     startDate.reset();
     endDate.reset();
-    const qint64 id = idLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
-    if (id < 0) return false;
-    const std::optional<SQLResult> result =
-        sqlDatabase_->performQuery(QStringLiteral("SELECT startDate, endDate FROM PriceDataSets WHERE id=?"), {id});
-    if (!result || result->rowCount() != 1)
-        raise(invalidDatabaseState, QStringLiteral("Multiple rows for one price data set."));
-    const SQLRow row = *result->rowAtIndex(0);
-    const QTimeZone zone = defaultTimeZone();
-    startDate = boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("startDate")), zone);
-    endDate = boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("endDate")), zone);
-    return true;
+    if (!sqlDatabase_->isOpen()) return false;
+    return inReadTransaction([&] {
+        const qint64 id = foundIdLocked(stock, dataSource, splitAdjusted, dividendAdjusted);
+        if (id < 0) return false;
+        const SQLRow row = setRowLocked(QStringLiteral("SELECT startDate, endDate FROM PriceDataSets WHERE id=?"), id);
+        const QTimeZone zone = defaultTimeZone();
+        startDate = boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("startDate")), zone);
+        endDate = boundFromDayText(row.stringForColumnNoCopy(QStringLiteral("endDate")), zone);
+        return true;
+    });
 }
 
 }  // namespace qv::marketdata

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -15,11 +16,24 @@ namespace {
 struct Generator {
     std::mutex mutex;
     std::shared_ptr<RandomSource> source;
+    bool seeded = false;
 };
 Generator& generator()
 {
     static Generator g;
     return g;
+}
+
+// The C library's generator, seeded from the clock before its first draw, so every run of the
+// program walks anew. Called under the generator's lock.
+uint32_t libraryDraw(Generator& g)
+{
+    if (!g.seeded) {
+        const auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        std::srand(static_cast<unsigned>(ticks ^ (ticks >> 32)));
+        g.seeded = true;
+    }
+    return static_cast<uint32_t>(std::rand());
 }
 
 // The five draws of each bar of a run, taken in one go: every draw is still serialised and a
@@ -34,7 +48,7 @@ void drawBars(Draws& u, size_t bars)
     {
         Generator& g = generator();
         std::lock_guard lock(g.mutex);
-        for (size_t k = 0; k < count; ++k) r[k] = g.source ? g.source->next31() : static_cast<uint32_t>(std::rand());
+        for (size_t k = 0; k < count; ++k) r[k] = g.source ? g.source->next31() : libraryDraw(g);
     }
     for (size_t k = 0; k < count; ++k) u[k] = static_cast<double>(r[k]) * 0x1p-31;
 }

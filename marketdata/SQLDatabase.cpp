@@ -1,6 +1,9 @@
 #include "SQLDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <iterator>
 #include <charconv>
 #include <mutex>
 #include <sqlite3.h>
@@ -17,7 +20,7 @@ SQLDatabase::~SQLDatabase()
     close();
 }
 
-bool SQLDatabase::open()
+bool SQLDatabase::openWith(const QByteArray& name, int flags)
 {
     if (database_ != nullptr) return true;
     if (path_.isEmpty()) return false;
@@ -25,18 +28,71 @@ bool SQLDatabase::open()
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     sqlite3* handle = nullptr;
-    // SQLite's own file mode applies (0644 less the umask): the cache is not for others to write.
     // The connection takes no lock of its own: its user serialises every call.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path_).constData(), &handle,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        lastErrorCode_ = rc & 0xff;
+        const int code = handle ? sqlite3_extended_errcode(handle) : rc;
+        noteFailure(code, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
         sqlite3_close_v2(handle);  // a handle may come back even when opening failed
         return false;
     }
-    lastErrorCode_ = 0;
+    noteSuccess();
     database_ = handle;
+    sqlite3_extended_result_codes(database_, 1);
     return true;
+}
+
+bool SQLDatabase::open()
+{
+    // SQLite's own file mode applies (0644 less the umask): the cache is not for others to write.
+    return openWith(QFile::encodeName(path_), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+bool SQLDatabase::openReadOnly(bool immutable)
+{
+    // As a file name in URI form, every character that could end the path percent-encoded.
+    QByteArray name = QUrl::fromLocalFile(QFileInfo(path_).absoluteFilePath()).toEncoded() + "?mode=ro";
+    if (immutable) name += "&immutable=1";
+    return openWith(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+bool SQLDatabase::isReadOnly() const
+{
+    return database_ != nullptr && sqlite3_db_readonly(database_, "main") == 1;
+}
+
+void SQLDatabase::noteFailure(int code, const QString& message)
+{
+    lastExtendedErrorCode_ = code;
+    lastErrorMessage_ = message.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : message;
+}
+
+void SQLDatabase::noteSuccess()
+{
+    lastExtendedErrorCode_ = 0;
+    lastErrorMessage_.clear();
+}
+
+QString SQLDatabase::resultCodeName(int code)
+{
+    static const char* const names[] = {
+        "SQLITE_OK",       "SQLITE_ERROR",    "SQLITE_INTERNAL", "SQLITE_PERM",     "SQLITE_ABORT",
+        "SQLITE_BUSY",     "SQLITE_LOCKED",   "SQLITE_NOMEM",    "SQLITE_READONLY", "SQLITE_INTERRUPT",
+        "SQLITE_IOERR",    "SQLITE_CORRUPT",  "SQLITE_NOTFOUND", "SQLITE_FULL",     "SQLITE_CANTOPEN",
+        "SQLITE_PROTOCOL", "SQLITE_EMPTY",    "SQLITE_SCHEMA",   "SQLITE_TOOBIG",   "SQLITE_CONSTRAINT",
+        "SQLITE_MISMATCH", "SQLITE_MISUSE",   "SQLITE_NOLFS",    "SQLITE_AUTH",     "SQLITE_FORMAT",
+        "SQLITE_RANGE",    "SQLITE_NOTADB",   "SQLITE_NOTICE",   "SQLITE_WARNING",
+    };
+    const int primary = code & 0xff;
+    if (primary >= 0 && primary < int(std::size(names))) return QString::fromLatin1(names[primary]);
+    if (primary == SQLITE_ROW) return QStringLiteral("SQLITE_ROW");
+    if (primary == SQLITE_DONE) return QStringLiteral("SQLITE_DONE");
+    return QStringLiteral("SQLite code %1").arg(primary);
+}
+
+QString SQLDatabase::lastErrorDescription() const
+{
+    return QStringLiteral("%1 (%2), %3").arg(resultCodeName(lastExtendedErrorCode_)).arg(lastExtendedErrorCode_).arg(lastErrorMessage_);
 }
 
 void SQLDatabase::close()
@@ -103,20 +159,27 @@ bool onlyBlanks(const char* text)
 
 std::optional<SQLResult> SQLDatabase::performQuery(const QString& sql, const QVariantList& parameters)
 {
-    if (database_ == nullptr) return std::nullopt;
+    if (database_ == nullptr) {
+        noteFailure(SQLITE_MISUSE, QStringLiteral("the database is closed"));
+        return std::nullopt;
+    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(database_, text.constData(), static_cast<int>(text.size()), &statement, &tail);
-    if (rc != SQLITE_OK || statement == nullptr || !onlyBlanks(tail)
-        || sqlite3_bind_parameter_count(statement) != parameters.size()) {
-        lastErrorCode_ = rc != SQLITE_OK ? rc & 0xff : SQLITE_MISUSE;
+    if (rc != SQLITE_OK) {
+        noteFailure(sqlite3_extended_errcode(database_), QString::fromUtf8(sqlite3_errmsg(database_)));
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    if (statement == nullptr || !onlyBlanks(tail) || sqlite3_bind_parameter_count(statement) != parameters.size()) {
+        noteFailure(SQLITE_MISUSE, QStringLiteral("not one statement with %1 parameters").arg(parameters.size()));
         sqlite3_finalize(statement);
         return std::nullopt;
     }
     for (int i = 0; i < parameters.size(); ++i) {
         if (!bindParameter(statement, i + 1, parameters.at(i))) {
-            lastErrorCode_ = sqlite3_errcode(database_) & 0xff;
+            noteFailure(sqlite3_extended_errcode(database_), QString::fromUtf8(sqlite3_errmsg(database_)));
             sqlite3_finalize(statement);
             return std::nullopt;
         }
@@ -152,29 +215,37 @@ std::optional<SQLResult> SQLDatabase::performQuery(const QString& sql, const QVa
         ++table->rows;
     }
     if (rc != SQLITE_DONE) {
-        lastErrorCode_ = sqlite3_errcode(database_) & 0xff;
+        noteFailure(sqlite3_extended_errcode(database_), QString::fromUtf8(sqlite3_errmsg(database_)));
         sqlite3_finalize(statement);
         return std::nullopt;
     }
     sqlite3_finalize(statement);
-    lastErrorCode_ = 0;
+    noteSuccess();
     return SQLResult(std::move(table));
 }
 
 std::unique_ptr<SQLStatement> SQLDatabase::prepareStatement(const QString& sql)
 {
-    if (database_ == nullptr) return nullptr;
+    if (database_ == nullptr) {
+        noteFailure(SQLITE_MISUSE, QStringLiteral("the database is closed"));
+        return nullptr;
+    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(database_, text.constData(), static_cast<int>(text.size()), &statement, &tail);
-    if (rc != SQLITE_OK || statement == nullptr || !onlyBlanks(tail)) {
-        lastErrorCode_ = rc != SQLITE_OK ? rc & 0xff : SQLITE_MISUSE;
+    if (rc != SQLITE_OK) {
+        noteFailure(sqlite3_extended_errcode(database_), QString::fromUtf8(sqlite3_errmsg(database_)));
         sqlite3_finalize(statement);
         return nullptr;
     }
-    lastErrorCode_ = 0;
-    return std::make_unique<SQLStatement>(database_, statement);
+    if (statement == nullptr || !onlyBlanks(tail)) {
+        noteFailure(SQLITE_MISUSE, QStringLiteral("not one statement"));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    noteSuccess();
+    return std::make_unique<SQLStatement>(*this, statement);
 }
 
 }  // namespace qv::marketdata

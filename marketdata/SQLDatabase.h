@@ -27,10 +27,17 @@ public:
 
     const QString& path() const { return path_; }
 
-    // Opens the file, creating it when missing; answers whether it is open.
+    // Opens the file, creating it when missing; answers whether it is open. A file that cannot
+    // be written is opened for reading only.
     bool open();
+    // Opens the file for reading only. An immutable file is one nobody changes while it is open
+    // (on a read-only medium or in a folder nobody may write): it is read without the locks and
+    // the shared memory of a write-ahead log, which such a folder cannot hold.
+    bool openReadOnly(bool immutable);
     void close();
     bool isOpen() const { return database_ != nullptr; }
+    // Whether the open file can only be read.
+    bool isReadOnly() const;
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
 
@@ -53,14 +60,26 @@ public:
     // Prepares one statement for repeated runs; nothing when that fails.
     std::unique_ptr<SQLStatement> prepareStatement(const QString& sql);
 
-    // The primary result code of the last failed call (SQLITE_NOTADB, for instance); 0 after a
-    // success.
-    int lastErrorCode() const { return lastErrorCode_; }
+    // The primary result code of the last failed call (SQLITE_NOTADB, for instance), its
+    // extended code and SQLite's message; 0 and nothing after a success.
+    int lastErrorCode() const { return lastExtendedErrorCode_ & 0xff; }
+    int lastExtendedErrorCode() const { return lastExtendedErrorCode_; }
+    const QString& lastErrorMessage() const { return lastErrorMessage_; }
+    // "SQLITE_BUSY (5), database is locked": the code's name, the extended code and the message.
+    QString lastErrorDescription() const;
+    // The name of a primary result code, "SQLITE_FULL" for instance.
+    static QString resultCodeName(int code);
 
 private:
+    friend class SQLStatement;
+    bool openWith(const QByteArray& name, int flags);
+    void noteFailure(int code, const QString& message = QString());
+    void noteSuccess();
+
     sqlite3* database_ = nullptr;
     QString path_;
-    int lastErrorCode_ = 0;
+    int lastExtendedErrorCode_ = 0;
+    QString lastErrorMessage_;
 };
 
 }  // namespace qv::marketdata

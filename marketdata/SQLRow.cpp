@@ -85,6 +85,11 @@ std::optional<qint64> SQLRow::int64ForColumn(const QString& name) const
     return readNumber<qint64>(valueAt(indexOfColumn(name)));
 }
 
+std::optional<qint64> SQLRow::int64ForColumnAtIndex(int i) const
+{
+    return readNumber<qint64>(valueAt(i));
+}
+
 std::optional<double> SQLRow::doubleForColumn(const QString& name) const
 {
     return readNumber<double>(valueAt(indexOfColumn(name)));

@@ -30,6 +30,7 @@ public:
 
     // The value read as a number in the C locale; nothing when it does not read as one.
     std::optional<qint64> int64ForColumn(const QString& name) const;
+    std::optional<qint64> int64ForColumnAtIndex(int i) const;
     std::optional<double> doubleForColumn(const QString& name) const;
 
     // The values joined by " | ", an SQL NULL written "(null)".

@@ -3,16 +3,18 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace qv::marketdata {
 
+class SQLDatabase;
+
 // One prepared statement run many times with new parameters, for bulk inserts. It belongs to
-// the database that prepared it and is used under that database's lock.
+// the database that prepared it, is used under that database's lock and must not outlive it;
+// a failure is noted in the database like any other.
 class SQLStatement {
 public:
-    SQLStatement(sqlite3* database, sqlite3_stmt* statement) : database_(database), statement_(statement) {}
+    SQLStatement(SQLDatabase& database, sqlite3_stmt* statement) : database_(database), statement_(statement) {}
     ~SQLStatement();
     SQLStatement(const SQLStatement&) = delete;
     SQLStatement& operator=(const SQLStatement&) = delete;
@@ -28,9 +30,11 @@ public:
     bool execute();
 
 private:
-    sqlite3* database_;
+    void noteBind(int rc);
+
+    SQLDatabase& database_;
     sqlite3_stmt* statement_;
-    bool bindFailed_ = false;
+    int bindFailure_ = 0;
 };
 
 }  // namespace qv::marketdata

@@ -2,8 +2,7 @@
 
 #include "DataSourceClass.h"
 #include "PriceDatabase.h"
-#include "foundation/Exception.h"
-#include "foundation/Log.h"
+#include "foundation/ExceptionLog.h"
 
 namespace qv::marketdata {
 
@@ -19,10 +18,9 @@ void SingleSourceDataSetFactory::updatePriceDatabaseForPriceDataSets(const QList
         const QString name = registeredDataSourceNameForFactoryClass(factoryClass());
         for (const PriceDataSetPtr& set : sets)
             if (set) database->addPriceDataSet(*set, name, adjustsForSplits_, adjustsForDividends_);
-    } catch (const Exception& e) {
-        Log::write(QStringLiteral("%1: %2").arg(e.name(), e.reason()));
-    } catch (const std::exception& e) {
-        Log::write(QStringLiteral("std::exception: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        // Storing is a side effect of fetching: the sets are delivered all the same.
+        logCurrentException();
     }
 }
 

@@ -51,3 +51,44 @@ TEST(Clock, CanBeFixedForTests)
     Clock::setSource(old);
     EXPECT_NE(Clock::now(), fixed);
 }
+
+TEST(DayText, WritesTheDayTheDateShowsAndReadsItBackAsMidnight)
+{
+    const QTimeZone ny("America/New_York");
+    struct Written {
+        CalendarDate date;
+        const char* text;
+    };
+    const Written written[] = {
+        {QDateTime(QDate(2005, 1, 3), QTime(0, 0), ny), "2005-01-03"},
+        {QDateTime(QDate(2005, 1, 5), QTime(23, 30), QTimeZone("Asia/Tokyo")), "2005-01-05"},
+        {QDateTime(QDate(12, 11, 9), QTime(12, 0), QTimeZone::utc()), "0012-11-09"},
+        {QDateTime(QDate(12345, 6, 7), QTime(12, 0), QTimeZone::utc()), "12345-06-07"},
+    };
+    for (const Written& w : written) {
+        EXPECT_EQ(dayText(w.date), QString::fromLatin1(w.text));
+        char buffer[32];
+        EXPECT_EQ(QByteArray(buffer, dayText(w.date, buffer)), QByteArray(w.text));
+    }
+
+    struct Read {
+        const char* text;
+        QDate day;  // invalid: the text is no day
+    };
+    const Read read[] = {
+        {"2005-01-03", QDate(2005, 1, 3)}, {"2018-11-04", QDate(2018, 11, 4)}, {"0012-11-09", QDate(12, 11, 9)},
+        {"2005-02-30", QDate()},           {"2005-1-3", QDate(2005, 1, 3)},    {"2005/01/03", QDate()},
+        {"2005-01-03 ", QDate()},          {"-2005-01-03", QDate()},           {"2005-01-", QDate()},
+        {"", QDate()},                     {"9999999-01-01", QDate()},
+    };
+    const QTimeZone saoPaulo("America/Sao_Paulo");
+    for (const Read& r : read) {
+        for (const CalendarDate& d : {dateFromDayText(QUtf8StringView(r.text), saoPaulo),
+                                      dateFromDayText(QStringView(QString::fromLatin1(r.text)), saoPaulo)}) {
+            EXPECT_EQ(d.isValid(), r.day.isValid()) << r.text;
+            if (!r.day.isValid()) continue;
+            EXPECT_EQ(d, r.day.startOfDay(saoPaulo)) << r.text;
+            EXPECT_EQ(d.timeZone(), saoPaulo) << r.text;
+        }
+    }
+}

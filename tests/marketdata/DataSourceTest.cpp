@@ -9,10 +9,15 @@
 #include "marketdata/DatabaseDataSetFactory.h"
 #include "marketdata/PriceDatabase.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
+#include "marketdata/SQLDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 
 using namespace qv;
 using namespace qv::marketdata;
@@ -314,6 +319,87 @@ TEST_F(DatabaseSourceTest, DatabaseFirstServesAStoredPeriodAndAsksTheSourceBeyon
     ASSERT_TRUE(beyond);
     EXPECT_EQ(fresh->asked, 1);
     EXPECT_EQ(beyond->dataEntryAtIndex(0).close, 99.0f);
+}
+
+// The shared database in a data folder of its own for the lifetime of the object.
+class ScopedDataHome {
+public:
+    ScopedDataHome() : old_(qgetenv("XDG_DATA_HOME"))
+    {
+        PriceDatabase::resetSharedDatabase();
+        qputenv("XDG_DATA_HOME", dir_.path().toUtf8());
+    }
+    ~ScopedDataHome()
+    {
+        PriceDatabase::resetSharedDatabase();
+        qputenv("XDG_DATA_HOME", old_);
+    }
+    QString path() const { return dir_.path(); }
+
+private:
+    QByteArray old_;
+    QTemporaryDir dir_;
+};
+
+// A cache that cannot be used holds no set: the failure is logged and the next source asked.
+TEST(DatabaseSource, AnUnusableCacheCountsAsNotCachedAndTheNextSourceIsAsked)
+{
+    const QString name = uniqueName("Unusable ");
+    auto run = [&](const char* what, const std::function<void()>& spoil, const QString& logged) {
+        ScopedDataHome home;
+        spoil();
+        LogCapture log;
+        auto fresh = std::make_shared<FixedSource>(setWith(midnight(2005, 1, 3), midnight(2005, 1, 7), {3, 4}));
+        CompositeDataSetFactory composite({DatabaseDataSetFactory::initWithDataSourceName(name, false, false), fresh});
+        QString failure;
+        const auto set = composite.createPriceDataSetForStartDate(midnight(2005, 1, 3), midnight(2005, 1, 7),
+                                                                  QStringLiteral("AAA"), failure);
+        ASSERT_TRUE(set) << what;
+        EXPECT_EQ(set->numberOfEntries(), 2u) << what;
+        EXPECT_EQ(fresh->asked, 1) << what;
+        const QStringList lines = log.lines();
+        EXPECT_TRUE(!lines.isEmpty() && lines.last().contains(logged)) << what << ": " << lines.join(QLatin1Char('\n')).toStdString();
+    };
+    // A file stands where the folder belongs.
+    run("no folder", [] { QFile(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Quorvane")).open(QIODevice::WriteOnly); },
+        QStringLiteral("FileSystemException: File exists at path of Quorvane Application Support directory."));
+    // The bars of the stored set were damaged while the program ran.
+    run("damaged bars",
+        [&] {
+            const auto db = PriceDatabase::sharedDatabase();
+            ASSERT_TRUE(db);
+            db->addPriceDataSet(*setWith(midnight(2005, 1, 1), midnight(2005, 1, 31), {3, 4, 5}), name, false, false);
+            const QString file = PriceDatabase::pathToDatabase();
+            {
+                SQLDatabase raw(file);
+                ASSERT_TRUE(raw.open());
+                ASSERT_TRUE(raw.performQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+                const auto page = raw.performQuery(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'PriceDataEntries'"));
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.seek((page->rowAtIndex(0)->int64ForColumnAtIndex(0).value_or(1) - 1) * 4096));
+                f.write(QByteArray(4096, '\xff'));
+            }
+        },
+        QStringLiteral("Selection from PriceDataEntries failed."));
+}
+
+// A store that fails in any way, even with something that is not an exception, is logged and
+// the set still delivered.
+TEST(SingleSource, AFailedStoreIsLoggedAndTheSetStillDelivered)
+{
+    class Odd : public RandomWalkDataSetFactory {
+    public:
+        const DataSourceClass& factoryClass() const override { throw 42; }
+    };
+    Odd odd;
+    odd.setAddsDataToSharedDatabase(true);
+    LogCapture log;
+    QString failure;
+    const auto set = odd.createPriceDataSetForStartDate(midnight(2005, 1, 3), midnight(2005, 1, 7), QStringLiteral("ODD"), failure);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->numberOfEntries(), 5u);
+    EXPECT_EQ(log.lines().size(), 1);
 }
 
 // --- Random walk -----------------------------------------------------------------------------

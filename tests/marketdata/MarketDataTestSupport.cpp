@@ -9,8 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace qv::test {
 
@@ -215,6 +218,62 @@ ScopedDefaults::ScopedDefaults(const QVariantMap& values)
 ScopedDefaults::~ScopedDefaults()
 {
     for (const QString& key : keys_) UserDefaults::standardUserDefaults().removeObjectForKey(key);
+}
+
+namespace {
+QStringList unshare()
+{
+    QStringList command{QStringLiteral("unshare"), QStringLiteral("--mount")};
+    if (::geteuid() != 0) command << QStringLiteral("--map-root-user");
+    return command;
+}
+}  // namespace
+
+QString PrivateMounts::unavailableReason()
+{
+    static const QString reason = [] {
+        QTemporaryDir dir;
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        // A full file system mounted where only this program sees it: nothing more fits on it.
+        const QStringList c = command(fullDisk(dir.path()) + QStringLiteral(" && ! { echo more > ")
+                                          + quoted(dir.filePath(QStringLiteral("more"))) + QStringLiteral("; } 2>/dev/null"),
+                                      QStringLiteral("true"), {});
+        probe.start(c.first(), c.mid(1));
+        if (!probe.waitForStarted(10000)) return QStringLiteral("the unshare program cannot be started");
+        probe.waitForFinished(10000);
+        if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) return QString();
+        return QStringLiteral("this machine cannot make a private mount namespace (unshare --mount): ")
+            + QString::fromLocal8Bit(probe.readAll()).trimmed();
+    }();
+    return reason;
+}
+
+QStringList PrivateMounts::command(const QString& setup, const QString& program, const QStringList& arguments)
+{
+    return unshare() + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                   setup + QStringLiteral(" && exec \"$0\" \"$@\""), program}
+        + arguments;
+}
+
+QString PrivateMounts::quoted(const QString& path)
+{
+    QString text = path;
+    text.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+QString PrivateMounts::readOnly(const QString& folder)
+{
+    const QString f = quoted(folder);
+    return QStringLiteral("mount --bind %1 %1 && mount -o remount,bind,ro %1 %1").arg(f);
+}
+
+QString PrivateMounts::fullDisk(const QString& folder)
+{
+    const QString f = quoted(folder);
+    return QStringLiteral("mount -t tmpfs -o size=16k tmpfs %1 && { dd if=/dev/zero of=%1/filler bs=4k 2>/dev/null; true; }")
+        .arg(f);
 }
 
 QStringList dayTexts(const PriceDataSet& set)

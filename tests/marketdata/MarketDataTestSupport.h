@@ -129,6 +129,23 @@ private:
     QStringList keys_;
 };
 
+// A program run in a mount namespace of its own, after a shell script has set up its mounts
+// there (a read-only folder, a small full file system): the machine's own mounts stay as they
+// are. Root makes the namespace directly; anyone else through a user namespace.
+class PrivateMounts {
+public:
+    // Empty when this machine can make private mounts; otherwise why it cannot.
+    static QString unavailableReason();
+    // The program and arguments that run `program arguments` once `setup` has run.
+    static QStringList command(const QString& setup, const QString& program, const QStringList& arguments);
+    // A path quoted for the setup script.
+    static QString quoted(const QString& path);
+    // Setup scripts: the folder made read-only where it stands; a full file system of a few
+    // kilobytes mounted on the folder.
+    static QString readOnly(const QString& folder);
+    static QString fullDisk(const QString& folder);
+};
+
 // The tickers' days as "yyyy-MM-dd".
 QStringList dayTexts(const marketdata::PriceDataSet& set);
 

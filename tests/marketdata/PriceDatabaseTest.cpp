@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -36,6 +37,40 @@ qint64 count(const QString& file, const QString& sql)
     if (!raw.open()) return -1;
     const auto r = raw.performQuery(sql);
     return r ? r->rowAtIndex(0)->int64ForColumn(QStringLiteral("c")).value_or(-1) : -1;
+}
+
+// Overwrites one page of a closed database file with the byte given.
+void damagePage(const QString& file, int page, char byte)
+{
+    int pageSize = 0;
+    {
+        SQLDatabase raw(file);
+        ASSERT_TRUE(raw.open());
+        pageSize = int(raw.performQuery(QStringLiteral("PRAGMA page_size"))->rowAtIndex(0)->int64ForColumnAtIndex(0).value_or(0));
+        // Everything written so far goes into the file itself.
+        ASSERT_TRUE(raw.performQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+    }
+    ASSERT_GT(pageSize, 0);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+    f.write(QByteArray(pageSize, byte));
+}
+
+int rootPage(const QString& file, const QString& table)
+{
+    SQLDatabase raw(file);
+    if (!raw.open()) return -1;
+    const auto r = raw.performQuery(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table});
+    return r && r->rowCount() == 1 ? int(r->rowAtIndex(0)->int64ForColumnAtIndex(0).value_or(-1)) : -1;
+}
+
+void patchByte(const QString& file, qint64 offset, char byte)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(offset));
+    f.write(&byte, 1);
 }
 
 class PriceDatabaseTest : public ::testing::Test {
@@ -163,7 +198,8 @@ TEST_F(PriceDatabaseTest, AFailureInTheMiddleOfAStoreLeavesThePreviousSetIntact)
         db->addPriceDataSet(bad, source, false, false);
         FAIL() << "the store should have failed";
     } catch (const InternalInconsistency& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Insertion into PriceDataEntries failed."));
+        // The step that failed, then what SQLite said.
+        EXPECT_EQ(e.text(), QStringLiteral("Insertion into PriceDataEntries failed. SQLite: SQLITE_CONSTRAINT (1811), x"));
     }
     const auto kept = db->priceDataSetForStock(Stock(QStringLiteral("AAA")), source, false, false);
     ASSERT_TRUE(kept);
@@ -191,51 +227,128 @@ TEST_F(PriceDatabaseTest, NothingStoredAndAClosedDatabaseFindNothing)
     EXPECT_THROW(db->addPriceDataSet(threeBars(QStringLiteral("AAA")), source, false, false), InternalInconsistency);
 }
 
+// A price database holding one set, closed.
+void priceDatabaseWithASet(const QString& file)
+{
+    const auto db = PriceDatabase::initWithFilePath(file);
+    ASSERT_TRUE(db);
+    db->addPriceDataSet(threeBars(QStringLiteral("OLD")), source, false, false);
+}
+
+void writeFile(const QString& file, const QByteArray& content)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
 TEST(PriceDatabaseFile, UnreadableFilesAreMovedAsideAndAFreshOneIsMade)
 {
     struct Case {
         const char* what;
-        QByteArray content;  // empty: a 0-byte file
+        std::function<void(const QString& file)> make;
         bool movedAside;
     };
     QByteArray sqlite2("** This file contains an SQLite 2.1 database **");
     sqlite2.append(QByteArray(2048 - sqlite2.size(), '\0'));
     const Case cases[] = {
-        {"an empty file", QByteArray(), false},
-        {"an SQLite 2 file", sqlite2, true},
-        {"a text file", QByteArray(5000, 'x'), true},
-        {"a database of something else", QByteArray("other tables"), true},
+        {"an empty file", [](const QString& file) { writeFile(file, QByteArray()); }, false},
+        {"an SQLite 2 file", [&](const QString& file) { writeFile(file, sqlite2); }, true},
+        {"a text file", [](const QString& file) { writeFile(file, QByteArray(5000, 'x')); }, true},
+        {"a database of something else",
+         [](const QString& file) {
+             SQLDatabase other(file);
+             ASSERT_TRUE(other.open());
+             ASSERT_TRUE(other.performQuery(QStringLiteral("CREATE TABLE Notes (text TEXT)")));
+         },
+         true},
+        // The schema format in the header is one this SQLite does not know.
+        {"a price database of an unsupported format",
+         [](const QString& file) {
+             priceDatabaseWithASet(file);
+             patchByte(file, 47, 9);
+         },
+         true},
+        // An empty database whose header lets it be read but not written.
+        {"an empty database that cannot be written",
+         [](const QString& file) {
+             {
+                 SQLDatabase raw(file);
+                 ASSERT_TRUE(raw.open());
+                 ASSERT_TRUE(raw.performQuery(QStringLiteral("PRAGMA user_version = 7")));
+             }
+             patchByte(file, 18, 3);
+         },
+         true},
+        {"a price database that cannot be written",
+         [](const QString& file) {
+             priceDatabaseWithASet(file);
+             patchByte(file, 18, 3);
+         },
+         true},
+        // The index by which bars are found lost them: the quick check would not see it, and
+        // the set would read back without bars.
+        {"a price database whose index lost the bars",
+         [](const QString& file) {
+             priceDatabaseWithASet(file);
+             SQLDatabase raw(file);
+             ASSERT_TRUE(raw.open());
+             for (const char* sql :
+                  {"DROP INDEX PriceDataSetIndex",
+                   "CREATE INDEX PriceDataSetIndex ON PriceDataEntries (priceDataSet) WHERE priceDataSet < 0",
+                   "PRAGMA writable_schema = ON",
+                   "UPDATE sqlite_master SET sql = 'CREATE INDEX PriceDataSetIndex ON PriceDataEntries (priceDataSet)' "
+                   "WHERE name = 'PriceDataSetIndex'"})
+                 ASSERT_TRUE(raw.performQuery(QString::fromLatin1(sql))) << sql;
+         },
+         true},
+        // The names of the tables read, their pages do not.
+        {"a price database with damaged pages",
+         [](const QString& file) {
+             priceDatabaseWithASet(file);
+             damagePage(file, rootPage(file, QStringLiteral("PriceDataEntries")), '\x5a');
+         },
+         true},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("PricesDatabase.qvdb"));
-        if (QByteArray(c.what).contains("something else")) {
-            SQLDatabase other(file);
-            ASSERT_TRUE(other.open());
-            ASSERT_TRUE(other.performQuery(QStringLiteral("CREATE TABLE Notes (text TEXT)")));
-        } else {
-            QFile f(file);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-        }
+        c.make(file);
+        if (::testing::Test::HasFatalFailure()) return;
         const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
         // An earlier unreadable file is never overwritten.
         if (c.movedAside) QFile(file + QStringLiteral(".unreadable")).open(QIODevice::WriteOnly);
 
         qv::test::LogCapture log;
         const auto db = PriceDatabase::initWithFilePath(file);
-        ASSERT_TRUE(db) << c.what;
+        ASSERT_TRUE(db) << c.what << ": " << log.lines().join(QLatin1Char('\n')).toStdString();
         db->addPriceDataSet(threeBars(QStringLiteral("AAA")), source, false, false);
         EXPECT_TRUE(db->priceDataSetForStock(Stock(QStringLiteral("AAA")), source, false, false)) << c.what;
+        EXPECT_EQ(db->priceDataSetIdForStock(Stock(QStringLiteral("OLD")), source, false, false), -1) << c.what;
         const QString aside = file + QStringLiteral(".unreadable.1");
         EXPECT_EQ(QFileInfo::exists(aside), c.movedAside) << c.what;
-        EXPECT_EQ(log.lines().size(), c.movedAside ? 1 : 0) << c.what;
+        EXPECT_EQ(log.lines().size(), c.movedAside ? 1 : 0) << c.what << ": " << log.lines().join(QLatin1Char('\n')).toStdString();
         if (c.movedAside) {
             QFile moved(aside);
             ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
             EXPECT_EQ(moved.readAll(), before) << c.what;
             EXPECT_EQ(QFileInfo(file + QStringLiteral(".unreadable")).size(), 0) << c.what;
         }
+    }
+}
+
+// Bars that can no longer be read (the file was damaged while the program ran) are a failed
+// read, never a set without bars.
+TEST_F(PriceDatabaseTest, BarsThatCannotBeReadAreAFailureNotAnEmptySet)
+{
+    db->addPriceDataSet(threeBars(QStringLiteral("AAA")), source, false, false);
+    damagePage(file, rootPage(file, QStringLiteral("PriceDataEntries")), '\xff');
+    try {
+        const auto set = db->priceDataSetForStock(Stock(QStringLiteral("AAA")), source, false, false);
+        FAIL() << "a set with " << (set ? set->numberOfEntries() : 0) << " bars came back";
+    } catch (const InternalInconsistency& e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Selection from PriceDataEntries failed."))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("SQLITE_CORRUPT"))) << e.text().toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -33,7 +34,8 @@ protected:
         QStringList lines;
         QString errors;
     };
-    Run run(const QStringList& arguments)
+    // With a setup script, the tool runs in a mount namespace of its own that the script set up.
+    Run run(const QStringList& arguments, const QString& mountSetup = QString())
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -43,7 +45,12 @@ protected:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
         env.insert(QStringLiteral("TZ"), QStringLiteral("America/New_York"));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(QVDATA_PATH), arguments);
+        if (mountSetup.isEmpty()) {
+            process.start(QStringLiteral(QVDATA_PATH), arguments);
+        } else {
+            const QStringList command = qv::test::PrivateMounts::command(mountSetup, QStringLiteral(QVDATA_PATH), arguments);
+            process.start(command.first(), command.mid(1));
+        }
         Run r;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -56,9 +63,12 @@ protected:
         return r;
     }
 
+    QString databaseFolder() const { return home.filePath(QStringLiteral(".local/share/Quorvane")); }
+    QString databaseFile() const { return databaseFolder() + QStringLiteral("/PricesDatabase.qvdb"); }
+
     QStringList storedSets()
     {
-        SQLDatabase db(home.filePath(QStringLiteral(".local/share/Quorvane/PricesDatabase.qvdb")));
+        SQLDatabase db(databaseFile());
         if (!db.open()) return {QStringLiteral("no database")};
         const auto r = db.performQuery(QStringLiteral(
             "SELECT dataSource, stockSymbol, startDate, endDate, "
@@ -135,6 +145,99 @@ TEST_F(QvdataTool, ReportsFailuresAndRefusesBadArguments)
     EXPECT_EQ(run({"fetch", "--start", "2005-13-03", "--end", "2005-01-04", "AAA"}).exitCode, 2);
     EXPECT_EQ(run({"fetch", "--start", "2005-01-03", "--end", "2005-01-04"}).exitCode, 2);
     EXPECT_EQ(run({"other"}).exitCode, 2);
+}
+
+// A settings file holds text: what a run wrote must read the same in the next one.
+TEST_F(QvdataTool, SettingsReadTheSameAfterARestart)
+{
+    setDefaults(QStringLiteral("DataRetrievalBehaviorKey=4294967296\n"));
+    const Run outOfRange = run(fetch + QStringList{"AAA"});
+    EXPECT_EQ(outOfRange.exitCode, 2);
+    EXPECT_TRUE(outOfRange.errors.contains(QStringLiteral("InvalidState"))) << outOfRange.errors.toStdString();
+
+    // A boolean written by the preferences: storing is on.
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=true\nDataRetrievalBehaviorKey=2\n"));
+    ASSERT_EQ(run(fetch + QStringList{"BBB"}).exitCode, 0);
+    EXPECT_TRUE(storedSets().contains(QStringLiteral("Random (fictional data) | BBB | 2005-01-03 | 2005-01-14 | 10")));
+}
+
+TEST_F(QvdataTool, EveryRunWalksAnew)
+{
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=0\nDataRetrievalBehaviorKey=2\n"));
+    const Run first = run(fetch + QStringList{"--bars", "AAA"});
+    const Run second = run(fetch + QStringList{"--bars", "AAA"});
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(withPrefix(first.lines, QStringLiteral("bar\t")).size(), 10);
+    EXPECT_NE(withPrefix(first.lines, QStringLiteral("bar\t")), withPrefix(second.lines, QStringLiteral("bar\t")));
+}
+
+// The sets cached in a folder the user can no longer write are still read; a new set is
+// delivered, and the store that cannot be made is logged.
+TEST_F(QvdataTool, ACacheInAReadOnlyFolderIsStillRead)
+{
+    if (const QString why = qv::test::PrivateMounts::unavailableReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=2\n"));
+    const Run stored = run(fetch + QStringList{"--bars", "AAA", "BBB"});
+    ASSERT_EQ(stored.exitCode, 0) << stored.errors.toStdString();
+    const QStringList before = storedSets();
+    ASSERT_EQ(before.size(), 2);
+
+    const QString readOnly = qv::test::PrivateMounts::readOnly(databaseFolder());
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=3\n"));
+    const Run cached = run(fetch + QStringList{"--bars", "AAA", "BBB"}, readOnly);
+    EXPECT_EQ(cached.exitCode, 0) << cached.errors.toStdString();
+    EXPECT_EQ(withPrefix(cached.lines, QStringLiteral("bar\t")), withPrefix(stored.lines, QStringLiteral("bar\t")));
+
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=0\n"));
+    const Run fresh = run(fetch + QStringList{"AAA", "CCC"}, readOnly);
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.errors.toStdString();
+    EXPECT_TRUE(fresh.lines.contains(QStringLiteral("set\tCCC\t10\t2005-01-03\t2005-01-14")));
+    EXPECT_TRUE(fresh.errors.contains(QStringLiteral("SQLITE_READONLY"))) << fresh.errors.toStdString();
+    EXPECT_EQ(storedSets(), before);
+    EXPECT_EQ(QDir(databaseFolder()).entryList(QDir::Files), QStringList({"PricesDatabase.qvdb"}));
+}
+
+// A database that cannot even be made counts as a cache without the set: the source is asked.
+TEST_F(QvdataTool, AFullDiskAtTheFirstStartStillDeliversTheSets)
+{
+    if (const QString why = qv::test::PrivateMounts::unavailableReason(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    const QString data = home.filePath(QStringLiteral(".local/share"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=0\n"));
+    const Run full = run(fetch + QStringList{"AAA", "BBB"}, qv::test::PrivateMounts::fullDisk(data));
+    EXPECT_EQ(full.exitCode, 0) << full.errors.toStdString();
+    EXPECT_EQ(withPrefix(full.lines, QStringLiteral("set\t")),
+              QStringList({"set\tAAA\t10\t2005-01-03\t2005-01-14", "set\tBBB\t10\t2005-01-03\t2005-01-14"}));
+    EXPECT_TRUE(full.errors.contains(QStringLiteral("database or disk is full"))) << full.errors.toStdString();
+}
+
+// Damaged bars are no cached set: the file is moved aside and the source asked.
+TEST_F(QvdataTool, ADamagedCacheIsMovedAsideAndTheSourceAsked)
+{
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=2\n"));
+    ASSERT_EQ(run(fetch + QStringList{"AAA"}).exitCode, 0);
+    int pageSize = 0, entriesPage = 0;
+    {
+        SQLDatabase db(databaseFile());
+        ASSERT_TRUE(db.open());
+        pageSize = int(*db.performQuery(QStringLiteral("PRAGMA page_size"))->rowAtIndex(0)->int64ForColumn(QStringLiteral("page_size")));
+        entriesPage = int(*db.performQuery(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'PriceDataEntries'"))
+                               ->rowAtIndex(0)->int64ForColumn(QStringLiteral("rootpage")));
+    }
+    {
+        QFile file(databaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(qint64(entriesPage - 1) * pageSize));
+        file.write(QByteArray(pageSize, '\xff'));
+    }
+
+    setDefaults(QStringLiteral("AddNewDataToDatabaseKey=1\nDataRetrievalBehaviorKey=0\n"));
+    const Run after = run(fetch + QStringList{"AAA"});
+    EXPECT_EQ(after.exitCode, 0) << after.errors.toStdString();
+    EXPECT_EQ(withPrefix(after.lines, QStringLiteral("set\t")), QStringList({"set\tAAA\t10\t2005-01-03\t2005-01-14"}));
+    EXPECT_TRUE(QFileInfo::exists(databaseFile() + QStringLiteral(".unreadable")));
+    EXPECT_EQ(storedSets(), QStringList({"Random (fictional data) | AAA | 2005-01-03 | 2005-01-14 | 10"}));
 }
 
 }  // namespace

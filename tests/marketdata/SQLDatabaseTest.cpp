@@ -123,4 +123,57 @@ TEST_F(SQLDatabaseTest, StatementsWithoutRowsAndFailedStatements)
     EXPECT_FALSE(db->prepareStatement(QStringLiteral("INSERT INTO missing VALUES(1)")));
 }
 
+// A failure names SQLite's code and message, for the step that failed and for a statement run
+// many times alike.
+TEST_F(SQLDatabaseTest, AFailureKeepsSQLitesCodeAndMessage)
+{
+    ASSERT_TRUE(db->performQuery(QStringLiteral("CREATE UNIQUE INDEX byName ON t (name)")));
+    EXPECT_FALSE(db->performQuery(QStringLiteral("INSERT INTO t VALUES('b', 9, 9)")));
+    EXPECT_EQ(db->lastErrorCode(), 19);
+    EXPECT_EQ(db->lastExtendedErrorCode(), 2067);
+    EXPECT_EQ(db->lastErrorDescription(), QStringLiteral("SQLITE_CONSTRAINT (2067), UNIQUE constraint failed: t.name"));
+
+    std::unique_ptr<SQLStatement> insert = db->prepareStatement(QStringLiteral("INSERT INTO t VALUES(?, 1, 1)"));
+    ASSERT_TRUE(insert);
+    insert->bindText(1, QByteArrayLiteral("c"));
+    EXPECT_FALSE(insert->execute());
+    EXPECT_EQ(db->lastErrorDescription(), QStringLiteral("SQLITE_CONSTRAINT (2067), UNIQUE constraint failed: t.name"));
+    insert->bindText(1, QByteArrayLiteral("new"));
+    EXPECT_TRUE(insert->execute());
+    EXPECT_EQ(db->lastErrorCode(), 0);
+    EXPECT_TRUE(db->lastErrorMessage().isEmpty());
+
+    EXPECT_FALSE(db->performQuery(QStringLiteral("SELECT * FROM missing")));
+    EXPECT_EQ(db->lastErrorDescription(), QStringLiteral("SQLITE_ERROR (1), no such table: missing"));
+    EXPECT_EQ(SQLDatabase::resultCodeName(5), QStringLiteral("SQLITE_BUSY"));
+    EXPECT_EQ(SQLDatabase::resultCodeName(517), QStringLiteral("SQLITE_BUSY"));
+    EXPECT_EQ(SQLDatabase::resultCodeName(26), QStringLiteral("SQLITE_NOTADB"));
+}
+
+// Opened for reading, a file is read and refuses every write; a name with the characters a file
+// address gives meaning to is still the file's own.
+TEST(SQLDatabaseReadOnly, ReadsAndRefusesWrites)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("odd #name?%3F.db"));
+    {
+        SQLDatabase writer(file);
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(writer.performQuery(QStringLiteral("CREATE TABLE t (n INTEGER)")));
+        ASSERT_TRUE(writer.performQuery(QStringLiteral("INSERT INTO t VALUES(7)")));
+        EXPECT_FALSE(writer.isReadOnly());
+    }
+    for (bool immutable : {false, true}) {
+        SQLDatabase reader(file);
+        ASSERT_TRUE(reader.openReadOnly(immutable)) << immutable;
+        EXPECT_TRUE(reader.isReadOnly());
+        const auto r = reader.performQuery(QStringLiteral("SELECT n FROM t"));
+        ASSERT_TRUE(r) << reader.lastErrorDescription().toStdString();
+        EXPECT_EQ(r->rowAtIndex(0)->int64ForColumnAtIndex(0), 7);
+        EXPECT_FALSE(reader.performQuery(QStringLiteral("INSERT INTO t VALUES(8)")));
+        EXPECT_EQ(reader.lastErrorCode(), 8) << reader.lastErrorDescription().toStdString();
+    }
+    EXPECT_FALSE(SQLDatabase(dir.filePath(QStringLiteral("missing.db"))).openReadOnly(false));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The price database under workers that store and read at the same time.
 #include "MarketDataTestSupport.h"
+#include "VersionedSets.h"
 
 #include "marketdata/PriceDatabase.h"
 
@@ -13,27 +14,6 @@ using namespace qv;
 using namespace qv::marketdata;
 
 namespace {
-
-// Version v of a ticker's set: v + 1 bars, every one of them carrying v as its volume.
-PriceDataSet version(const QString& ticker, int v)
-{
-    PriceDataSet set(Stock(ticker), midnight(2005, 1, 1), midnight(2005, 12, 31));
-    for (int i = 0; i <= v; ++i)
-        set.addDataEntry(PriceDataEntry(midnight(QDate(2005, 1, 3).addDays(i)), 1.0f + float(v), 2.0f, 0.5f, 1.5f,
-                                        static_cast<uint32_t>(v)));
-    return set;
-}
-
-// A set read back is one whole version of the ticker: its bar count matches the volume they carry.
-bool wholeVersion(const PriceDataSet& set)
-{
-    if (set.numberOfEntries() == 0) return false;
-    const uint32_t v = set.dataEntryAtIndex(0).volume;
-    if (set.numberOfEntries() != v + 1) return false;
-    for (const PriceDataEntry& e : set.entries())
-        if (e.volume != v || e.open != 1.0f + float(v)) return false;
-    return true;
-}
 
 TEST(PriceDatabaseThreads, EightThreadsStoringAndReadingStayConsistent)
 {
@@ -53,11 +33,11 @@ TEST(PriceDatabaseThreads, EightThreadsStoringAndReadingStayConsistent)
             const QString neighbour = QStringLiteral("T%1").arg((t + 1) % threads);
             try {
                 for (int v = 0; v < versions; ++v) {
-                    db->addPriceDataSet(version(own, v), source, false, false);
+                    db->addPriceDataSet(test::versionedSet(own, v), source, false, false);
                     const auto mine = db->priceDataSetForStock(Stock(own), source, false, false);
-                    if (!mine || !wholeVersion(*mine) || mine->dataEntryAtIndex(0).volume != uint32_t(v)) ++torn;
+                    if (!mine || test::wholeVersion(*mine) != v) ++torn;
                     if (const auto other = db->priceDataSetForStock(Stock(neighbour), source, false, false))
-                        if (!wholeVersion(*other)) ++torn;
+                        if (test::wholeVersion(*other) < 0) ++torn;
                 }
             } catch (...) {
                 ++failures;
