@@ -125,3 +125,18 @@ TEST(DocumentTools, QvshotDrawsTheWindowsIntoImages)
     }
     EXPECT_NE(run(QVSHOT_PATH, {source("README.md"), dir.path()}).exitCode, 0);
 }
+
+#ifdef QV_MDIMPORT_PATH
+TEST(DocumentTools, TheDesktopSearchImporterReadsTheSummaryTheDocumentSaved)
+{
+    QTemporaryDir dir;
+    app::QVDocument doc;
+    ASSERT_TRUE(doc.readFromFile(source("examples/Demo.qvdoc")));
+    doc.strategyDescriptors()[0]->setNotes(QStringLiteral("notes with \"quotes\" & <marks>"));
+    const QString path = dir.filePath(QStringLiteral("Saved.qvdoc"));
+    ASSERT_TRUE(doc.writeToFile(path));
+    const Outcome imported = run(QV_MDIMPORT_PATH, {path});
+    EXPECT_EQ(imported.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(imported.out), path + u'\t' + doc.summaryText() + u'\n');
+}
+#endif
