@@ -130,6 +130,11 @@ DocumentWindow::DocumentWindow(QVDocument& document, DocumentController* control
 
 DocumentWindow::~DocumentWindow()
 {
+    // The fields lose their focus while they go; nothing of theirs may reach this window then.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
     if (document_.mainWindow() == this) document_.setMainWindow(nullptr);
 }
 

@@ -197,6 +197,11 @@ StrategyWindow::StrategyWindow(StrategyWindowController& editor, QWidget* parent
 
 StrategyWindow::~StrategyWindow()
 {
+    // The fields lose their focus while they go; nothing of theirs may reach this window then.
+    for (QObject* child : findChildren<QObject*>()) {
+        child->disconnect(this);
+        child->removeEventFilter(this);
+    }
     if (shown_)
         for (KeyValueObservable::ObserverId id : shownObservers_) shown_->removeObserver(id);
 }
