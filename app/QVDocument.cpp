@@ -54,14 +54,8 @@ QVDocument::QVDocument(QObject* parent)
                                    static_cast<ArrayControllerBase*>(&stockListsController_)})
         connect(c, &ArrayControllerBase::selectionChanged, this, &QVDocument::validationStateChanged);
     connect(undoManager_, &UndoManager::changed, this, &QVDocument::undoManagerChanged);
-    connect(this, &QVDocument::editedChanged, this, [this] {
-        for (AttachedWindowController* c : windowControllers_)
-            c->synchronizeWindowTitleWithDocumentName(displayName(), isDocumentEdited());
-    });
-    connect(this, &QVDocument::displayNameChanged, this, [this] {
-        for (AttachedWindowController* c : windowControllers_)
-            c->synchronizeWindowTitleWithDocumentName(displayName(), isDocumentEdited());
-    });
+    connect(this, &QVDocument::editedChanged, this, &QVDocument::synchronizeWindowTitles);
+    connect(this, &QVDocument::displayNameChanged, this, &QVDocument::synchronizeWindowTitles);
     strategiesSelectionDidChange();
 }
 
@@ -160,6 +154,12 @@ void QVDocument::windowControllerDidLoadNib()
 {
     setProgressIndictorTextField(QString(QLatin1String("")));
     addWindowController(strategyWindowController_.get());
+}
+
+void QVDocument::synchronizeWindowTitles()
+{
+    for (AttachedWindowController* c : windowControllers_)
+        c->synchronizeWindowTitleWithDocumentName(displayName(), isDocumentEdited());
 }
 
 void QVDocument::addWindowController(AttachedWindowController* controller)

@@ -236,6 +236,7 @@ private:
     template <class T> void stopObserving(const std::shared_ptr<T>& object, QHash<const void*, Observation>& table);
     void strategiesSelectionDidChange();
     void undoManagerChanged();
+    void synchronizeWindowTitles();
     void setRunButtonOn(bool on);
     void setSimulationIsRunning(bool running);
     void startSimulationAndStopAfterDownload(bool downloadOnly);
