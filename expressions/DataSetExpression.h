@@ -16,6 +16,9 @@ class DataSetExpression : public BranchExpression {
 
     static const ParameterDescriptions& parameterDescriptions();
 
+    // The data set's range error for a day index outside its entries (count of them given).
+    [[noreturn]] static void raiseOutOfRange(int64_t index, size_t count);
+
     // The argument's integer value, evaluated without an evaluation dictionary.
     int32_t relativeDayIndex()
     {
@@ -44,7 +47,6 @@ private:
     void takeLiteralDayIndex();
     int32_t evaluatedDayIndex();
     [[noreturn]] static void raiseMissingPriceDataSet();
-    [[noreturn]] static void raiseOutOfRange(int64_t index, size_t count);
 
     // The argument's value when it is an integer literal, which never changes.
     bool hasLiteralDayIndex_ = false;

@@ -144,6 +144,39 @@ qsizetype Scanner::matchDecimal(qsizetype from) const
     return i;
 }
 
+namespace {
+// For a decimal number text with a digit other than 0, the exponent e of its value written as
+// 0.d... times 10 to the e, with a first digit d that is not 0: positive for values of at least
+// 1. Saturates far beyond the exponents a double can reach.
+int64_t decimalExponent(const char* first, const char* last)
+{
+    if (first != last && (*first == '-' || *first == '+')) ++first;
+    int64_t exponent = 0;
+    bool seenSignificant = false, afterPoint = false;
+    const char* p = first;
+    for (; p != last && ((*p >= '0' && *p <= '9') || *p == '.'); ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+        } else if (!seenSignificant && *p == '0') {
+            if (afterPoint) --exponent;  // 0.00d is 0.d times 10 to the -2
+        } else {
+            seenSignificant = true;
+            if (!afterPoint) ++exponent;
+        }
+        exponent = std::clamp<int64_t>(exponent, -(int64_t(1) << 40), int64_t(1) << 40);
+    }
+    if (p != last && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negative = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+')) ++p;
+        int64_t written = 0;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p) written = std::min<int64_t>(written * 10 + (*p - '0'), int64_t(1) << 40);
+        exponent += negative ? -written : written;
+    }
+    return exponent;
+}
+}  // namespace
+
 bool Scanner::scanDouble(double* value)
 {
     const qsizetype start = skipped();
@@ -157,10 +190,7 @@ bool Scanner::scanDouble(double* value)
     if (result.ec == std::errc::result_out_of_range) {
         // Too large: infinity with the sign; too small: zero with the sign.
         const bool negative = *first == '-';
-        const bool huge = bytes.contains('e') || bytes.contains('E')
-                              ? !bytes.contains("e-") && !bytes.contains("E-")
-                              : true;
-        d = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        d = decimalExponent(first, bytes.constData() + bytes.size()) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
         if (negative) d = -d;
     } else if (result.ec != std::errc()) {
         return false;

@@ -2,42 +2,22 @@
 // The counter "per_day" is the time per evaluated day; its median over the repetitions should
 // stay below 50 ns.
 
+#include "RandomWalk.h"
 #include "expressions/Expression.h"
 #include "expressions/ExpressionFactory.h"
 #include "expressions/Table.h"
-#include "foundation/CalendarDate.h"
 #include "marketdata/PriceDataSet.h"
 
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 using namespace qv;
 using namespace qv::expr;
 
 namespace {
 
-marketdata::PriceDataSet randomWalk(int days)
-{
-    std::mt19937 rng(7);
-    std::normal_distribution<float> step(0.0f, 0.5f);
-    std::uniform_int_distribution<uint32_t> volume(100000, 5000000);
-    marketdata::PriceDataSet set;
-    const QDate first(2000, 1, 3);
-    float close = 50.0f;
-    for (int d = 0; d < days; ++d) {
-        const float open = close + step(rng);
-        close = std::max(1.0f, open + step(rng));
-        set.addDataEntry(marketdata::PriceDataEntry(midnight(first.addDays(d)), open,
-                                                    std::max(open, close) + 0.25f,
-                                                    std::min(open, close) - 0.25f, close, volume(rng)));
-    }
-    return set;
-}
-
 void BM_RuleOverEveryDay(benchmark::State& state)
 {
-    const marketdata::PriceDataSet set = randomWalk(5000);
+    const marketdata::PriceDataSet set = bench::randomWalk(5000, 7);
     Table failures = Table::failureTable();
     ExpressionPtr rule = ExpressionFactory::sharedExpressionFactory().createExpressionFromString(
         QStringLiteral("And(GT(Close(0), Open(0)), LT(Volume(0), Volume(-1)))"), failures);

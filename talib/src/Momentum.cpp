@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace quorvane::talib {
 
@@ -133,39 +135,75 @@ void run_CCI(const Call &c)
     }
 }
 
-// Money flow of bar i, signed by the move of the typical price (0 when it did not move).
+int lookback_MFI(const double *opt, int unstable) { return optInt(opt, 0) + unstable; }
+
 namespace {
-double moneyFlow(const Inputs &in, int i)
+// Typical prices of bars [first, last] into tp[0 ...], two bars a step so the divisions can
+// go in pairs.
+void typicalPrices(const Inputs &in, int first, int last, double *tp)
 {
-    const double tp = typical(in, i), previous = typical(in, i - 1);
-    const double flow = tp * in.volume[i];
-    return tp > previous ? flow : (tp < previous ? -flow : 0.0);
+    int i = first;
+    for (; i < last; i += 2, tp += 2) {
+        const double a = typical(in, i), b = typical(in, i + 1); // both read before either is stored
+        tp[0] = a;
+        tp[1] = b;
+    }
+    if (i == last)
+        tp[0] = typical(in, i);
 }
 } // namespace
 
-int lookback_MFI(const double *opt, int unstable) { return optInt(opt, 0) + unstable; }
-
+// Money flow of each bar, signed by the move of the typical price, summed apart by sign over
+// the last `period` bars. The ring keeps each bar's share of both sums, so it leaves them as it
+// entered. A share a flow does not have is +0.0, which changes no value a sum can hold (each
+// starts at +0.0 and adds only nonzero values, so it is never -0.0): every sum sees exactly the
+// operations of its own flows, without a branch on the data.
 void run_MFI(const Call &c)
 {
     const int period = optInt(c.opt, 0);
     const int first = c.start - lookback_MFI(c.opt, c.unstable);
-    double positive = 0.0, negative = 0.0;
-    auto add = [&](int i, double sign) {
-        const double flow = moneyFlow(c.in, i);
-        if (flow > 0)
-            positive += sign * flow;
-        else if (flow < 0)
-            negative -= sign * flow;
+    const std::unique_ptr<double[]> typicalBuffer(new double[static_cast<std::size_t>(c.end - first + 1)]);
+    typicalPrices(c.in, first, c.end, typicalBuffer.get());
+    const double *tp = typicalBuffer.get() - first;
+    const double *volume = c.in.volume;
+    double *out = c.out.real[0] - c.start;
+    struct Shares {
+        double positive, negative;
     };
-    for (int i = first + 1; i < first + period; ++i)
-        add(i, 1.0);
-    for (int t = first + period; t <= c.end; ++t) {
-        add(t, 1.0);
-        if (t >= c.start) {
-            const double total = positive + negative;
-            c.out.real[0][t - c.start] = total >= 1.0 ? 100.0 * (positive / total) : 0.0;
-        }
-        add(t - period + 1, -1.0);
+    std::vector<Shares> ring(static_cast<std::size_t>(period));
+    Shares *const ringEnd = ring.data() + period;
+    Shares *slot = ring.data(); // where bar i's shares go, and where bar i - period + 1's are kept
+    double positive = 0.0, negative = 0.0;
+    auto enter = [&](int i) {
+        // +1, -1 or 0 times the flow: a bar without a move has neither share.
+        const double flow = static_cast<double>((tp[i] > tp[i - 1]) - (tp[i] < tp[i - 1])) * (tp[i] * volume[i]);
+        const Shares s{flow > 0.0 ? flow : 0.0, -flow > 0.0 ? -flow : 0.0};
+        *slot = s;
+        if (++slot == ringEnd)
+            slot = ring.data();
+        positive += s.positive;
+        negative += s.negative;
+    };
+    auto leave = [&] {
+        // Bar t - period + 1 leaves: it sits where bar t + 1 will go.
+        positive -= slot->positive;
+        negative -= slot->negative;
+    };
+    auto ratio = [&] {
+        const double total = positive + negative;
+        return total >= 1.0 ? 100.0 * (positive / total) : 0.0;
+    };
+    int t = first + 1;
+    for (; t < first + period; ++t)
+        enter(t);
+    for (; t < c.start; ++t) {
+        enter(t);
+        leave();
+    }
+    for (; t <= c.end; ++t) {
+        enter(t);
+        out[t] = ratio();
+        leave();
     }
 }
 
@@ -181,7 +219,7 @@ void run_WILLR(const Call &c)
         lowest.push(c.in.low, t, t - period + 1);
         if (t < c.start)
             continue;
-        const double hh = c.in.high[highest.index()], ll = c.in.low[lowest.index()];
+        const double hh = highest.value(), ll = lowest.value();
         const double range = hh - ll;
         c.out.real[0][t - c.start] = range != 0.0 ? -100.0 * (hh - c.in.close[t]) / range : 0.0;
     }

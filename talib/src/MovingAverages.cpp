@@ -88,20 +88,38 @@ void run_T3(const Call &c)
     const double c2 = 3.0 * (a2 + a3);
     const double c3 = -6.0 * a2 - 3.0 * (a + a3);
     const double c4 = 1.0 + 3.0 * a + a3 + 3.0 * a2;
+    // The stages start one after another; the last starts at bar c.start - c.unstable.
     EmaStage e[6] = {{period, 0}, {period, 0}, {period, 0}, {period, 0}, {period, 0}, {period, 0}};
-    for (int i = c.start - lookback_T3(c.opt, c.unstable); i <= c.end; ++i) {
+    const int allStarted = c.start - c.unstable;
+    int i = c.start - lookback_T3(c.opt, c.unstable);
+    for (; i <= allStarted; ++i) {
         double v = x[i];
-        bool ready = true;
         for (EmaStage &stage : e) {
-            if (!stage.push(v)) {
-                ready = false;
+            if (!stage.push(v))
                 break;
-            }
             v = stage.value();
         }
-        if (ready && i >= c.start)
-            c.out.real[0][i - c.start] =
-                c1 * e[5].value() + c2 * e[4].value() + c3 * e[3].value() + c4 * e[2].value();
+    }
+    // From here every stage moves on each bar, held in registers rather than in the stages.
+    const double k = 2.0 / (period + 1);
+    double e1 = e[0].value(), e2 = e[1].value(), e3 = e[2].value(), e4 = e[3].value(), e5 = e[4].value(),
+           e6 = e[5].value();
+    auto emit = [&](int t) { c.out.real[0][t - c.start] = c1 * e6 + c2 * e5 + c3 * e4 + c4 * e3; };
+    auto step = [&](int t) {
+        e1 = emaStep(x[t], e1, k);
+        e2 = emaStep(e1, e2, k);
+        e3 = emaStep(e2, e3, k);
+        e4 = emaStep(e3, e4, k);
+        e5 = emaStep(e4, e5, k);
+        e6 = emaStep(e5, e6, k);
+    };
+    if (allStarted >= c.start)
+        emit(allStarted);
+    for (; i < c.start; ++i)
+        step(i);
+    for (; i <= c.end; ++i) {
+        step(i);
+        emit(i);
     }
 }
 

@@ -21,7 +21,8 @@ void run_SAR(const Call &c)
     double af = initialAf;
     double ep = isLong ? high[t] : low[t];
     double sar = isLong ? low[t - 1] : high[t - 1];
-    double newHigh = high[t - 1], newLow = low[t - 1];
+    // The first step clamps against the starting bar itself: it stands in for the bar before.
+    double newHigh = high[t], newLow = low[t];
 
     for (; t <= c.end; ++t) {
         const double prevHigh = newHigh, prevLow = newLow;

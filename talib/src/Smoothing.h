@@ -3,6 +3,9 @@
 
 namespace quorvane::talib {
 
+// One step of an exponential average with smoothing factor k.
+inline double emaStep(double x, double previous, double k) { return (x - previous) * k + previous; }
+
 // Exponential average seeded with the simple average of its first `period` values; releases
 // its value once `skip` more values have gone through, so cascades add up their lookbacks.
 class EmaStage {
@@ -17,7 +20,7 @@ public:
                 return false;
             value_ = sum_ / period_;
         } else {
-            value_ = (x - value_) * k_ + value_;
+            value_ = emaStep(x, value_, k_);
             ++seen_;
         }
         return seen_ >= release_;

@@ -1,4 +1,6 @@
-// Index of the highest (or lowest) value over a sliding window, amortised O(1) per bar.
+// Index of the highest (or lowest) value over a sliding window, amortised O(1) per bar: a
+// monotonic deque in a ring whose size is a power of two, each entry keeping its value beside
+// its bar so the comparisons need not go back to the input.
 #pragma once
 
 #include <cstddef>
@@ -10,30 +12,41 @@ namespace quorvane::talib {
 template <bool Highest>
 class WindowExtreme {
 public:
-    explicit WindowExtreme(int window) : ring_(static_cast<std::size_t>(window) + 1) {}
+    // Holds up to window + 1 bars: the one just added before the oldest is dropped.
+    explicit WindowExtreme(int window) : ring_(capacityFor(static_cast<std::size_t>(window) + 1)), mask_(ring_.size() - 1) {}
 
     // Adds bar i, then drops bars before `oldest`.
     void push(const double *x, int i, int oldest)
     {
-        while (size_ > 0 && !beats(x[back()], x[i])) {
-            --size_;
-        }
-        ring_[(head_ + size_) % ring_.size()] = i;
-        ++size_;
-        while (ring_[head_] < oldest) {
-            head_ = (head_ + 1) % ring_.size();
-            --size_;
-        }
+        const double incoming = x[i];
+        while (tail_ != head_ && !beats(ring_[(tail_ - 1) & mask_].value, incoming))
+            --tail_;
+        ring_[tail_ & mask_] = {incoming, i};
+        ++tail_;
+        while (ring_[head_ & mask_].index < oldest)
+            ++head_;
     }
-    int index() const { return ring_[head_]; }
+    int index() const { return ring_[head_ & mask_].index; }
+    double value() const { return ring_[head_ & mask_].value; }
 
 private:
+    struct Entry {
+        double value;
+        int index;
+    };
+    static std::size_t capacityFor(std::size_t n)
+    {
+        std::size_t c = 1;
+        while (c < n)
+            c <<= 1;
+        return c;
+    }
     static bool beats(double kept, double incoming) { return Highest ? kept > incoming : kept < incoming; }
-    int back() const { return ring_[(head_ + size_ - 1) % ring_.size()]; }
 
-    std::vector<int> ring_;
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
+    std::vector<Entry> ring_;
+    std::size_t mask_;
+    std::size_t head_ = 0; // counts up without wrapping; the mask picks the slot
+    std::size_t tail_ = 0;
 };
 
 } // namespace quorvane::talib

@@ -1,5 +1,7 @@
 // The developer tool's command-line interface, which scripts and later work rely on.
 
+#include "expressions/ExpressionFactory.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,6 +105,16 @@ TEST_F(Qvexpr, EvalPrintsTheValueOfTheDay)
          "occurred. The result of dividing a number by zero is not defined, and cannot be calculated.\n"},
         {"Close(1)", "2", 2, {}},
         {"Close(", "0", 1, {}},
+        {"SMA(Close(0), 3, 0)", "2", 0, "value\t3\t11.166667\n"},
+        {"ROC(Close(0), 3, 0)", "2", 0, "value\t3\t0.5\n"},
+        {"Mom(Close(0), 2, 0)", "1", 0, "value\t3\t106.976746\n"},
+        {"Sum(Volume(0), 2, 0)", "2", 0, "value\t2\t2147483647\n"},
+        {"RangeMin(Volume(0), 3, 0)", "2", 0, "value\t2\t900\n"},
+        {"CrossBelow(Close(0), Open(0), 2, 0)", "2", 0, "value\t1\ttrue\n"},
+        {"CrossAbove(Close(0), Open(0), 2, 0)", "2", 0, "value\t1\tfalse\n"},
+        {"RangeAnd(GT(Volume(0), 500), 3, 0)", "2", 0, "value\t1\ttrue\n"},
+        {"SMA(Close(0), 3, 0)", "1", 2, "exception\tNSRangeException\tIndex -1 beyond bounds of the price data set (3 entries)\n"},
+        {"SMA(Close(0), 1, 0)", "2", 1, {}},
     };
     for (const Case& c : cases) {
         const ToolRun r = qvexpr({"eval", "--csv", csv, "--day", c.day, c.text});
@@ -120,12 +132,48 @@ TEST_F(Qvexpr, KeywordsAreSortedWithTheirClasses)
     const ToolRun r = qvexpr({"keywords"});
     EXPECT_EQ(r.exitCode, 0);
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.size(), 43);
+    EXPECT_EQ(lines.size(), qv::expr::ExpressionFactory::sharedExpressionFactory()._classForKeywordDictionary().size());
     QStringList sorted = lines;
     sorted.sort();
     EXPECT_EQ(lines, sorted);
     EXPECT_TRUE(lines.contains(QStringLiteral("close\tClosePrice")));
     EXPECT_TRUE(lines.contains(QStringLiteral("if\tChooseFunction")));
+}
+
+TEST_F(Qvexpr, RangeAndCrossingOperators)
+{
+    const ToolRun keywords = qvexpr({"keywords"});
+    for (const char* line : {"rangemax\tMaxRangeOperator", "rangemin\tMinRangeOperator", "sum\tSumOperator",
+                             "simplemovingaverage\tSimpleMovingAverage", "sma\tSimpleMovingAverage",
+                             "rateofchange\tRateOfChange", "roc\tRateOfChange",
+                             "percentrateofchange\tPercentageRateOfChange", "proc\tPercentageRateOfChange",
+                             "momentum\tMomentum", "mom\tMomentum", "cross\tCrossOperator",
+                             "crossabove\tCrossAboveOperator", "ca\tCrossAboveOperator",
+                             "crossbelow\tCrossBelowOperator", "cb\tCrossBelowOperator",
+                             "rangeor\tRangeOrOperator", "ro\tRangeOrOperator", "rangeand\tRangeAndOperator",
+                             "ra\tRangeAndOperator"}) {
+        EXPECT_TRUE(keywords.out.split(u'\n').contains(QString::fromLatin1(line))) << line;
+    }
+
+    struct Case { const char* text; QString out; };
+    const Case checks[] = {
+        {"SMA(Close(-1), 2, 0)", "ok\tSimpleMovingAverage\t3\tno\t-2\t-1\n"},
+        {"sum(volume(0), 3, 0)", "ok\tSumOperator\t2\tno\t-2\t0\n"},
+        {"Sum(1, 3, 0)", "ok\tSumOperator\t2\tyes\t-2\t0\n"},
+        {"CrossAbove(SMA(Close(-1), 10, 0), SMA(Close(-1), 30, 0), 2, 0)", "ok\tCrossAboveOperator\t1\tno\t-31\t-1\n"},
+        {"RO(GT(Close(0), 10), 3, 0)", "ok\tRangeOrOperator\t1\tno\t-2\t0\n"},
+        {"RangeOr(Close(0), 3, 0)",
+         "row\tRangeOrOperator\tSubexpression number 1 in an expression of type 'Range Or' is invalid. The "
+         "subexpression has the wrong numeric type.\t"},
+    };
+    for (const Case& c : checks) {
+        const ToolRun r = qvexpr({"check", c.text});
+        EXPECT_TRUE(r.out.startsWith(c.out)) << c.text << ": " << r.out.toStdString();
+    }
+
+    EXPECT_TRUE(qvexpr({"eval", "--csv", csv, "--day", "2", "SMA(Close(0), 1, 0)"})
+                    .out.startsWith("row\tSimpleMovingAverage\tSubexpression number 2 in an expression of type "
+                                    "'Simple Moving Average (SMA)' is invalid. The subexpression's value is not valid.\t"));
 }
 
 TEST_F(Qvexpr, UsageErrors)

@@ -142,7 +142,15 @@ TEST(Registry, KeywordsNameTheirKinds)
     };
     ExpressionFactory fresh;
     const auto& registry = fresh._classForKeywordDictionary();
-    EXPECT_EQ(registry.size(), qsizetype(expected.size()));
+    // No other keyword names one of these kinds; later kinds bring keywords of their own.
+    QSet<QString> kinds, keywords;
+    for (const auto& [keyword, className] : expected) {
+        kinds.insert(className);
+        keywords.insert(keyword.toLower());
+    }
+    for (auto it = registry.begin(); it != registry.end(); ++it) {
+        if (kinds.contains(it.value()->className())) { EXPECT_TRUE(keywords.contains(it.key())) << it.key().toStdString(); }
+    }
     for (const auto& [keyword, className] : expected) {
         const ExpressionKind* kind = registry.value(keyword.toLower(), nullptr);
         ASSERT_TRUE(kind) << keyword.toStdString();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using qv::CharacterSet;
 using qv::Scanner;
 
@@ -43,6 +45,37 @@ TEST(Scanner, DecimalNumbersIgnoreTheLocaleAndStopWhereTheNumberEnds)
         EXPECT_EQ(s.scanDouble(&v), c.ok) << c.text;
         if (c.ok) { EXPECT_EQ(v, c.value) << c.text; }
         EXPECT_EQ(s.scanLocation(), c.end) << c.text;
+    }
+}
+
+TEST(Scanner, OverflowAndUnderflowFollowTheValueNotTheWriting)
+{
+    const QString zeros(400, u'0');
+    struct Case { QString text; double value; };
+    const Case cases[] = {
+        {QStringLiteral("0.") + zeros + QStringLiteral("1"), 0.0},
+        {QStringLiteral("-0.") + zeros + QStringLiteral("1"), -0.0},
+        {QStringLiteral("1") + zeros + QStringLiteral("e-5"), HUGE_VAL},
+        {QStringLiteral("-1") + zeros + QStringLiteral("e-5"), -HUGE_VAL},
+        {QStringLiteral("1") + zeros + QStringLiteral("e-500"), 1e-100},
+        {QStringLiteral("1") + zeros + QStringLiteral("e-800"), 0.0},
+        {QStringLiteral("0.") + zeros + QStringLiteral("1e500"), 1e99},
+        {QStringLiteral("0.") + zeros + QStringLiteral("1e801"), HUGE_VAL},
+        {QStringLiteral("000") + zeros + QStringLiteral("1e-400"), 0.0},
+        {QStringLiteral("1e400"), HUGE_VAL},
+        {QStringLiteral("1e-400"), 0.0},
+        {QStringLiteral("-1e-400"), -0.0},
+        {QStringLiteral("1e99999999999999999999999"), HUGE_VAL},
+        {QStringLiteral("1e-99999999999999999999999"), 0.0},
+        {QStringLiteral("1e-310"), 1e-310},
+    };
+    for (const Case& c : cases) {
+        Scanner s(c.text);
+        double v = 12345;
+        ASSERT_TRUE(s.scanDouble(&v)) << c.text.toStdString();
+        EXPECT_EQ(v, c.value) << c.text.left(40).toStdString();
+        EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text.left(40).toStdString();
+        EXPECT_EQ(s.scanLocation(), c.text.size());
     }
 }
 

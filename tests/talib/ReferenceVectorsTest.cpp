@@ -41,6 +41,22 @@ TEST_P(ReferenceVectors, ReproducesEveryRun)
 INSTANTIATE_TEST_SUITE_P(AllFunctions, ReferenceVectors, ::testing::ValuesIn(functionNames()),
                          [](const ::testing::TestParamInfo<std::string> &info) { return info.param; });
 
+// Behaviour the recorded runs do not reach, such as the first step of a Parabolic SAR that
+// starts long or short without reversing at once.
+TEST(HandDerivedCases, ReproduceEveryRun)
+{
+    ASSERT_EQ(TA_Initialize(), TA_SUCCESS);
+    const QStringList paths = talib::test::casePaths();
+    EXPECT_FALSE(paths.isEmpty());
+    for (const QString &path : paths) {
+        const qvta::FileOutcome outcome = qvta::checkFile(path);
+        EXPECT_TRUE(outcome.passed()) << path.toStdString() << ": " << outcome.problems.join("\n").toStdString();
+        for (const qvta::RunOutcome &run : outcome.runs)
+            EXPECT_TRUE(run.passed()) << path.toStdString() << ", " << run.setting.toStdString() << ":\n"
+                                      << run.problems.join("\n").toStdString();
+    }
+}
+
 TEST(ReferenceVectorSet, CoversEveryListedFunction)
 {
     const qvta::FileOutcome index = qvta::checkFile(talib::test::vectorDirectory() + "/index.json");

@@ -27,4 +27,15 @@ inline QStringList vectorFunctions()
 
 inline QString vectorPath(const QString &function) { return vectorDirectory() + "/" + function + ".json"; }
 
+// Cases in the same format beside the vectors (cases/), worked out by hand where the recorded
+// runs do not reach.
+inline QStringList casePaths()
+{
+    const QDir dir(vectorDirectory() + "/../cases");
+    QStringList paths;
+    for (const QString &name : dir.entryList({"*.json"}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
 } // namespace quorvane::talib::test
