@@ -1,8 +1,10 @@
-// The program: the application with its document controller.
+// The program: the technical-analysis library started, the application run with its document
+// controller, the library shut down.
 #include "ApplicationImages.h"
 #include "ChartsWindowController.h"
 #include "DocumentController.h"
 #include "QVDocument.h"
+#include "expressions/indicators/TALibStartup.h"
 #include "marketdata/PriceDatabase.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@ using namespace qv;
 
 int main(int argc, char** argv)
 {
+    expr::startTALib();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
@@ -34,5 +37,7 @@ int main(int argc, char** argv)
         if (recent.isEmpty() || !documents.openDocumentAndDisplay(recent.first())) documents.newDocument();
     }
 
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    expr::shutdownTALib();
+    return result;
 }

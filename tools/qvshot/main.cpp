@@ -11,6 +11,7 @@
 #include "app/DocumentWindow.h"
 #include "app/QVDocument.h"
 #include "app/StrategyWindowController.h"
+#include "expressions/indicators/TALibStartup.h"
 #include "foundation/UserDefaults.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    expr::startTALib();
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() != 2) {
         std::fputs("usage: qvshot DOCUMENT OUTDIR\n", stderr);
