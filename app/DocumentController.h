@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DocumentOpening.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -35,7 +37,7 @@ public:
 // The application's open documents and their files: new, open, save, save as, revert, the
 // recent documents, and a confirmation before an edited document closes. Every document it
 // opens gets its window.
-class DocumentController : public QObject {
+class DocumentController : public QObject, public DocumentOpening {
     Q_OBJECT
 public:
     static DocumentController& shared();
@@ -52,7 +54,7 @@ public:
     // telling the user, when the file is not a document.
     QVDocument* openDocument(const QString& path);
     // For the launch: opens and shows the document; false when it cannot be opened.
-    bool openDocumentAndDisplay(const QString& path);
+    bool openDocumentAndDisplay(const QString& path) override;
     // Asks for a file and opens it.
     void openDocumentWithPanel(QWidget* parent);
 
@@ -71,7 +73,7 @@ public:
     DocumentWindow* windowForDocument(const QVDocument& document) const;
 
     // Most recent first, at most ten, only files that still exist.
-    QStringList recentDocumentPaths() const;
+    QStringList recentDocumentPaths() const override;
     void noteNewRecentDocumentPath(const QString& path);
     void clearRecentDocuments();
     static inline const QString RecentDocumentsKey = QStringLiteral("RecentDocuments");

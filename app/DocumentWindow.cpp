@@ -2,7 +2,9 @@
 
 #include "ApplicationImages.h"
 #include "DocumentController.h"
+#include "PreferencesWindow.h"
 #include "QVDocument.h"
+#include "StartupController.h"
 #include "StockListsTableView.h"
 #include "StrategiesTableView.h"
 #include "StrategyWindow.h"
@@ -40,6 +42,15 @@ const QStringList& documentControllerTitles()
     static const QStringList titles{QStringLiteral("New"),  QStringLiteral("Open..."),  QStringLiteral("Close"),
                                     QStringLiteral("Save"), QStringLiteral("Save As..."), QStringLiteral("Revert to Saved"),
                                     QStringLiteral("Quit")};
+    return titles;
+}
+
+// The delegate's commands need the delegate, which a window outside the program does not have.
+const QStringList& delegateTitles()
+{
+    static const QStringList titles{QStringLiteral("Quorvane Web Site"), QStringLiteral("Users' Mailing List"),
+                                    QStringLiteral("Mail to Support"), QStringLiteral("Report a Bug"),
+                                    QStringLiteral("Check for Updates")};
     return titles;
 }
 
@@ -285,6 +296,9 @@ void DocumentWindow::buildMenus()
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edit"));
     undoItems_ = new UndoMenuItems(edit, document_.undoManager());
+    edit->addSeparator();
+    addMenuItem(edit, QStringLiteral("Preferences..."), [] { PreferencesWindow::showPreferences(); },
+                QKeySequence::Preferences);
 
     QVDocument& d = document_;
     QMenu* strategy = menuBar()->addMenu(QStringLiteral("Strategy"));
@@ -316,16 +330,35 @@ void DocumentWindow::buildMenus()
     addMenuItem(windows, QStringLiteral("Show Signals"), [&d] { d.showSignalsWindow(); });
     addMenuItem(windows, QStringLiteral("Expression Library"), [&d] { d.showExpressionLibraryWindow(); });
 
-    for (QMenu* menu : {file, strategy, lists, simulation, windows})
+    // The delegate's commands: the product's pages, mail to its makers, the version check.
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+    auto delegateItem = [&](const char* title, void (StartupController::*command)()) {
+        addMenuItem(help, QString::fromLatin1(title), [command] {
+            if (StartupController* startup = StartupController::sharedStartupController()) (startup->*command)();
+        });
+    };
+    delegateItem("Quorvane Web Site", &StartupController::openWebSite);
+    delegateItem("Users' Mailing List", &StartupController::openUserMailingListWebPage);
+    help->addSeparator();
+    delegateItem("Mail to Support", &StartupController::mailToSupport);
+    delegateItem("Report a Bug", &StartupController::mailBugReport);
+    help->addSeparator();
+    delegateItem("Check for Updates", &StartupController::checkForApplicationUpdate);
+
+    for (QMenu* menu : {file, edit, strategy, lists, simulation, windows, help})
         connect(menu, &QMenu::aboutToShow, this, &DocumentWindow::validateMenuItems);
 }
 
 void DocumentWindow::validateMenuItems()
 {
     for (auto it = menuItems_.begin(); it != menuItems_.end(); ++it) {
-        const bool enabled = documentControllerTitles().contains(it.key())
-                                 ? (controller_ ? controller_->validateMenuItem(it.key(), &document_) : it.key() == u"Close")
-                                 : document_.validateMenuItem(it.key());
+        bool enabled;
+        if (documentControllerTitles().contains(it.key()))
+            enabled = controller_ ? controller_->validateMenuItem(it.key(), &document_) : it.key() == u"Close";
+        else if (delegateTitles().contains(it.key()))
+            enabled = StartupController::sharedStartupController() != nullptr;
+        else
+            enabled = document_.validateMenuItem(it.key());
         it.value()->setEnabled(enabled);
     }
     undoItems_->update();

@@ -45,19 +45,6 @@ StrategyWindowController::StrategyWindowController(ArrayController<sim::TradeStr
     connect(&strategiesController_, &ArrayControllerBase::selectionChanged, this,
             &StrategyWindowController::strategySelectionDidChange);
     connect(&strategiesController_, &ArrayControllerBase::reset, this, &StrategyWindowController::strategySelectionDidChange);
-    // Undoing and redoing change the rules behind the controller's back; it takes the list again
-    // and keeps the selected rules that are still there.
-    connect(&undoManager_, &UndoManager::changed, this, [this] {
-        if (!boundStrategy_ || !(undoManager_.isUndoing() || undoManager_.isRedoing())) return;
-        const std::vector<sim::SignalRuleDescriptorPtr> selected = signalRulesController_.selectedObjects();
-        signalRulesController_.contentDidReset();
-        IndexSet keep;
-        for (int i = 0; i < signalRulesController_.count(); ++i)
-            if (std::find(selected.begin(), selected.end(), signalRulesController_.objectAt(i)) != selected.end())
-                keep.insert(i);
-        signalRulesController_.setSelectionIndexes(keep);
-        Q_EMIT signalRulesReloaded();
-    });
     checkOutput_.setUndoRedoEnabled(false);
     bindSignalRules();
 }
@@ -65,6 +52,7 @@ StrategyWindowController::StrategyWindowController(ArrayController<sim::TradeStr
 StrategyWindowController::~StrategyWindowController()
 {
     if (window_) delete window_.data();
+    if (boundStrategy_) boundStrategy_->removeObserver(rulesObservation_);
 }
 
 sim::TradeStrategyDescriptorPtr StrategyWindowController::shownStrategy() const
@@ -80,31 +68,60 @@ void StrategyWindowController::strategySelectionDidChange()
 
 void StrategyWindowController::bindSignalRules()
 {
+    if (boundStrategy_) boundStrategy_->removeObserver(rulesObservation_);
     boundStrategy_ = shownStrategy();
     if (!boundStrategy_) {
         signalRulesController_.clearContent();
     } else {
         std::weak_ptr<sim::TradeStrategyDescriptor> weak = boundStrategy_;
-        auto& rules = signalRulesController_;
         signalRulesController_.setContent({
             [weak] {
                 auto s = weak.lock();
                 return s ? int(s->countOfSignalRuleDescriptors()) : 0;
             },
             [weak](int i) { return weak.lock()->objectInSignalRuleDescriptorsAtIndex(size_t(i)); },
-            [weak, &rules](sim::SignalRuleDescriptorPtr rule, int i) {
-                rules.contentWillInsert(i);
+            [weak](sim::SignalRuleDescriptorPtr rule, int i) {
                 weak.lock()->insertObjectInSignalRuleDescriptorsAtIndex(std::move(rule), size_t(i));
-                rules.contentDidInsert(i);
             },
-            [weak, &rules](int i) {
-                rules.contentWillRemove(i);
-                weak.lock()->removeObjectFromSignalRuleDescriptorsAtIndex(size_t(i));
-                rules.contentDidRemove(i);
-            },
+            [weak](int i) { weak.lock()->removeObjectFromSignalRuleDescriptorsAtIndex(size_t(i)); },
         });
+        // Every change of the rule list, the editor's own and those of undo and redo, reaches the
+        // controller (and with it the table) as it happens.
+        rulesObservation_ = boundStrategy_->addObserver(
+            sim::TradeStrategyDescriptor::SignalRuleDescriptorsKeyPath,
+            [this](KeyValueObservable& object, const KeyValueObservable::Change&) {
+                followRuleListChange(static_cast<sim::TradeStrategyDescriptor&>(object).ruleListChange());
+            });
     }
     Q_EMIT shownStrategyChanged();
+}
+
+void StrategyWindowController::followRuleListChange(const sim::TradeStrategyDescriptor::RuleListChange* change)
+{
+    using Kind = sim::TradeStrategyDescriptor::RuleListChange::Kind;
+    ArrayController<sim::SignalRuleDescriptorPtr>& rules = signalRulesController_;
+    if (!change || change->kind == Kind::Setting) {
+        const std::vector<sim::SignalRuleDescriptorPtr> selected = rules.selectedObjects();
+        rules.contentDidReset();
+        IndexSet keep;
+        for (int i = 0; i < rules.count(); ++i)
+            if (std::find(selected.begin(), selected.end(), rules.objectAt(i)) != selected.end()) keep.insert(i);
+        rules.setSelectionIndexes(keep);
+        return;
+    }
+    std::vector<size_t> indexes = change->indexes;
+    std::sort(indexes.begin(), indexes.end());
+    if (change->kind == Kind::Insertion) {
+        for (size_t i : indexes) {
+            rules.contentWillInsert(int(i));
+            rules.contentDidInsert(int(i));
+        }
+    } else {
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+            rules.contentWillRemove(int(*it));
+            rules.contentDidRemove(int(*it));
+        }
+    }
 }
 
 void StrategyWindowController::setStrategyDescriptionText(const QString& text)

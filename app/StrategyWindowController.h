@@ -103,17 +103,17 @@ Q_SIGNALS:
     void nameFieldFocusRequested();
     void windowTitleChanged();
     void shownStrategyChanged();
-    // The rules of the shown strategy changed without going through the controller (undo).
-    void signalRulesReloaded();
 
 private:
     void strategySelectionDidChange();
     void bindSignalRules();
+    void followRuleListChange(const sim::TradeStrategyDescriptor::RuleListChange* change);
 
     ArrayController<sim::TradeStrategyDescriptorPtr>& strategiesController_;
     UndoManager& undoManager_;
     ArrayController<sim::SignalRuleDescriptorPtr> signalRulesController_;
     sim::TradeStrategyDescriptorPtr boundStrategy_;
+    KeyValueObservable::ObserverId rulesObservation_ = 0;
     std::unique_ptr<TableDragAndDrop<sim::SignalRuleDescriptorPtr>> rulesDnD_;
     QUuid identity_ = QUuid::createUuid();
     ContentView contentView_ = ContentView::NoStrategySelected;

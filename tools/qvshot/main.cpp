@@ -1,14 +1,17 @@
 // qvshot: pictures of the application's windows, for a look at them without a desktop.
 //
 //   qvshot DOCUMENT OUTDIR
-//       opens the document in the application's own classes and saves OUTDIR/document-window.png
-//       and OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after
-//       a check), printing each file written. Without a display the windows are drawn offscreen.
+//       opens the document in the application's own classes and saves OUTDIR/document-window.png,
+//       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
+//       check) and OUTDIR/preferences-window.png, printing each file written. Without a display
+//       the windows are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindowController.h"
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
+#include "app/PreferencesController.h"
+#include "app/PreferencesWindow.h"
 #include "app/QVDocument.h"
 #include "app/StrategyWindowController.h"
 #include "expressions/indicators/TALibStartup.h"
@@ -77,6 +80,7 @@ int main(int argc, char** argv)
     UserDefaults::standardUserDefaults().setStorageFile(settings.filePath(QStringLiteral("defaults.ini")));
     PrintingAlertPresenter alerts;
     app::AlertPresenter::setShared(&alerts);
+    app::PreferencesController::initializeClass();
     app::ChartsWindowController::initializeClass();
 
     const QString outdir = args[1];
@@ -105,6 +109,8 @@ int main(int argc, char** argv)
     } else {
         ok = false;
     }
+    app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
+    ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
     app::AlertPresenter::setShared(nullptr);
     return ok ? 0 : 1;
 }

@@ -110,7 +110,7 @@ TEST(DocumentTools, QvshotDrawsTheWindowsIntoImages)
     QTemporaryDir dir;
     const Outcome shot = run(QVSHOT_PATH, {source("examples/Demo.qvdoc"), dir.path()});
     ASSERT_EQ(shot.exitCode, 0);
-    for (const char* name : {"document-window.png", "strategy-editor.png"}) {
+    for (const char* name : {"document-window.png", "strategy-editor.png", "preferences-window.png"}) {
         const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
         EXPECT_TRUE(shot.out.contains(path.toUtf8())) << name;
         QImage image(path);

@@ -116,6 +116,17 @@ TEST(StrategyWindow, DeleteRemovesTheSelectedRulesAndBeepsWithoutASelection)
     QTest::keyClick(table, Qt::Key_Backspace);
     EXPECT_EQ(f.expressions(), (QStringList{"true", "false"}));
     EXPECT_EQ(f.doc.undoManager().undoActionName(), QStringLiteral("Delete Signal Rule"));
+
+    // The table follows the rule list also when undo and redo change it.
+    f.doc.undo();
+    EXPECT_EQ(f.window->signalRulesModel()->rowCount(), 3);
+    EXPECT_EQ(f.window->signalRulesModel()->data(f.window->signalRulesModel()->index(1, 2), Qt::DisplayRole).toString(),
+              QStringLiteral("GT( close(0)"));
+    f.doc.redo();
+    EXPECT_EQ(f.window->signalRulesModel()->rowCount(), 2);
+    f.doc.strategyDescriptors()[0]->insertObjectInSignalRuleDescriptorsAtIndex(rule("inserted"), 0);
+    EXPECT_EQ(f.window->signalRulesModel()->data(f.window->signalRulesModel()->index(0, 2), Qt::DisplayRole).toString(),
+              QStringLiteral("inserted"));
 }
 
 TEST(StrategyWindow, RulesAreDroppedThroughTheModel)
