@@ -35,12 +35,6 @@ QVariant readRoot(const QByteArray& xml)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::initialize();
-    // The values the application's class decoders answer, so the archiver can write them back.
-    registerArchivableType<expr::Table>();
-    registerArchivableType<std::shared_ptr<marketdata::StockList>>();
-    registerArchivableType<std::shared_ptr<sim::TradingSpecs>>();
-    registerArchivableType<sim::SignalRuleDescriptorPtr>();
-    registerArchivableType<sim::TradeStrategyDescriptorPtr>();
     return 0;
 }
 
