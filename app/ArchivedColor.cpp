@@ -54,11 +54,7 @@ QColor decodeColor(ArchiveDecoder& coder)
         const QList<float> c = components(coder.decodeBytes(CMYKKey));
         return QColor::fromCmykF(at(c, 0, 0), at(c, 1, 0), at(c, 2, 0), at(c, 3, 0), at(c, 4, 1));
     }
-    case Catalog: {
-        const QVariant fallback = coder.decodeObject(FallbackKey);
-        if (fallback.metaType() == QMetaType::fromType<QColor>()) return fallback.value<QColor>();
-        return QColor(Qt::black);
-    }
+    case Catalog: return ArchivedColor::colorOf(coder.decodeObject(FallbackKey)).value_or(QColor(Qt::black));
     default: return QColor(Qt::black);
     }
 }
@@ -67,6 +63,14 @@ QColor decodeColor(ArchiveDecoder& coder)
 QVariant ArchivedColor::archivable(const QColor& color)
 {
     return archivableVariant(std::make_shared<ArchivedColor>(color));
+}
+
+std::optional<QColor> ArchivedColor::colorOf(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<ArchivedColorPtr>()) return std::nullopt;
+    const ArchivedColorPtr color = value.value<ArchivedColorPtr>();
+    if (!color) return std::nullopt;
+    return color->color();
 }
 
 void ArchivedColor::encodeWithCoder(ArchiveEncoder& coder) const
@@ -84,7 +88,8 @@ void ArchivedColor::encodeWithCoder(ArchiveEncoder& coder) const
 
 void ArchivedColor::registerArchiveClass(KeyedUnarchiver& unarchiver)
 {
-    unarchiver.registerClass(QStringLiteral("NSColor"), [](ArchiveDecoder& c) { return QVariant::fromValue(decodeColor(c)); });
+    unarchiver.registerClass(QStringLiteral("NSColor"),
+                             [](ArchiveDecoder& c) { return std::make_shared<ArchivedColor>(decodeColor(c)); });
 }
 
 }  // namespace qv::app

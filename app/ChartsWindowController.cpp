@@ -246,9 +246,9 @@ std::shared_ptr<ChartsWindowController> ChartsWindowController::initWithCoder(Ar
             badArchive(QStringLiteral("holds an expression that is not a text"));
         attributes.insert(PlotExpressionKey, expression.isValid() ? expression.toString() : QString(QLatin1String("")));
         const QVariant color = stored.value(PlotColorKey);
-        if (color.isValid() && color.metaType() != QMetaType::fromType<QColor>())
-            badArchive(QStringLiteral("holds a plot colour that is not a colour"));
-        attributes.insert(PlotColorKey, color.isValid() ? color : QVariant::fromValue(QColor(Qt::black)));
+        const std::optional<QColor> plotColor = ArchivedColor::colorOf(color);
+        if (color.isValid() && !plotColor) badArchive(QStringLiteral("holds a plot colour that is not a colour"));
+        attributes.insert(PlotColorKey, QVariant::fromValue(plotColor.value_or(QColor(Qt::black))));
         const QVariant hidden = stored.value(PlotHiddenKey);
         const int hiddenType = hidden.metaType().id();
         if (hidden.isValid() && hiddenType != QMetaType::Bool && hiddenType != QMetaType::LongLong &&
@@ -272,7 +272,7 @@ std::shared_ptr<ChartsWindowController> ChartsWindowController::initWithCoder(Ar
 void ChartsWindowController::registerArchiveClass(KeyedUnarchiver& unarchiver)
 {
     ArchivedColor::registerArchiveClass(unarchiver);
-    unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) { return QVariant::fromValue(initWithCoder(c)); });
+    unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) { return initWithCoder(c); });
 }
 
 }  // namespace qv::app

@@ -47,7 +47,7 @@ void ObservableStockList::setValueForKey(const QString& key, const QVariant& val
 void ObservableStockList::registerArchiveClass(KeyedUnarchiver& unarchiver)
 {
     unarchiver.registerClass(marketdata::StockList::ClassName, [](ArchiveDecoder& c) {
-        return QVariant::fromValue(std::make_shared<ObservableStockList>(marketdata::StockList::initWithCoder(c)));
+        return std::make_shared<ObservableStockList>(marketdata::StockList::initWithCoder(c));
     });
 }
 

@@ -1,3 +1,4 @@
+#include "app/ArchivedColor.h"
 #include "app/ChartsWindowController.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -125,7 +126,7 @@ TEST(ChartsModel, ColoursOfThePlatformsFormsAreRead)
             "<key>$version</key><integer>100000</integer></dict></plist>";
         KeyedUnarchiver u(xml);
         ChartsWindowController::registerArchiveClass(u);
-        const QColor read = u.decodeRootObject().value<QColor>();
+        const QColor read = ArchivedColor::colorOf(u.decodeRootObject()).value_or(QColor());
         EXPECT_EQ(read.toRgb(), c.expected.toRgb()) << c.space;
     }
 }
