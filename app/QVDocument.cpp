@@ -7,6 +7,7 @@
 #include "expressions/Table.h"
 #include "foundation/Exception.h"
 #include "foundation/Log.h"
+#include "simulation/SimulationController.h"
 
 #include <QFileInfo>
 
@@ -61,6 +62,10 @@ QVDocument::QVDocument(QObject* parent)
 
 QVDocument::~QVDocument()
 {
+    // A document that goes tells nobody of it any more; its run stops, and what the run still
+    // reports while it stops finds the document without a current controller.
+    blockSignals(true);
+    if (const auto run = std::move(simulationController_); run && simulationIsRunning_) run->stopSimulation();
     disconnect(chartsConnection_);
     strategyWindowController_->closeWindow();
     for (const auto& s : strategyDescriptors_) stopObservingStrategyDescriptor(s);
@@ -242,17 +247,71 @@ void QVDocument::removeStockList()
 
 void QVDocument::toggleSimulation()
 {
-    if (!isCommandAvailable(QStringLiteral("Run Simulation"))) return;
+    if (simulationIsRunning_) {
+        if (simulationController_) simulationController_->stopSimulation();
+        setSimulationIsRunning(false);
+        setRunButtonOn(false);
+    } else {
+        setRunButtonOn(true);
+        startSimulationAndStopAfterDownload(false);
+    }
 }
 
 void QVDocument::updateStockListData()
 {
-    if (!isCommandAvailable(QStringLiteral("Retrieve Stock List Data"))) return;
+    startSimulationAndStopAfterDownload(true);
 }
 
-void QVDocument::stopStockListDataUpdate() {}
+void QVDocument::stopStockListDataUpdate()
+{
+    if (simulationController_) simulationController_->stopSimulation();
+}
 
-void QVDocument::startSimulationAndStopAfterDownload(bool) {}
+void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
+{
+    try {
+        setSimulationIsRunning(true);
+        // A new controller for every run; the one it replaces runs to its end unheard.
+        simulationController_ = sim::SimulationController::initWithMainController(this);
+        sim::SimulationController& run = *simulationController_;
+        if (dataSetFactoryProvider_) run.setDataSetFactoryProvider(dataSetFactoryProvider_);
+        progressIndeterminate_ = true;
+        progressAnimating_ = true;
+        Q_EMIT progressChanged();
+        run.setTradingSpecs(tradingSpecs_);
+        run.setStartDate(startDate_);
+        run.setFinishingDate(finishingDate_);
+        run.setInitialInvestment(initialInvestment_);
+        run.setStopsAfterDownload(downloadOnly);
+        bool strategiesReady = downloadOnly;
+        if (!downloadOnly) {
+            if (auto strategies = createStrategiesForSelection(true)) {
+                run.setSimulationStrategies(std::move(*strategies));
+                strategiesReady = true;
+            }
+        }
+        bool stockListGiven = false;
+        if (strategiesReady) {
+            if (const auto lists = createStockListsForSelection()) {
+                run.setStockList(lists->front()->stockList());
+                stockListGiven = true;
+            }
+        }
+        if (strategiesReady && stockListGiven) run.runSimulation();
+        else simulationControllerDidStopPrematurely(simulationController_.get());
+    } catch (const std::exception& e) {
+        const auto* named = dynamic_cast<const Exception*>(&e);
+        simulationControllerDidStopPrematurely(simulationController_.get());
+        reportErrorToUserWithTitle(
+            QStringLiteral("An unexpected error occurred."),
+            QStringLiteral("An unexpected error occurred while the simulation was running. This is probably a bug in the "
+                           "application. Try to run the simulation again, and if the problem persists, please report "
+                           "the problem so that it can be corrected in future versions."));
+        Log::write(QStringLiteral("Exception %1 raised: %2")
+                       .arg(named ? named->name() : QStringLiteral("std::exception"),
+                            named ? named->reason() : QString::fromLocal8Bit(e.what())));
+    }
+}
 
 void QVDocument::generateSignals()
 {
@@ -340,12 +399,10 @@ std::optional<std::vector<ObservableStockListPtr>> QVDocument::createStockListsF
 
 bool QVDocument::isCommandAvailable(const QString& title)
 {
-    // The signals, results, charts and expression-library windows and the runs come later.
-    static const QStringList later{QStringLiteral("Make Signals"),       QStringLiteral("Show Charts"),
-                                   QStringLiteral("Show Results"),       QStringLiteral("Show Signals"),
-                                   QStringLiteral("Expression Library"), QStringLiteral("Run Simulation"),
-                                   QStringLiteral("Stop Simulation"),    QStringLiteral("Retrieve Stock List Data"),
-                                   QStringLiteral("Stop Data Retrieval")};
+    // The signals, results, charts and expression-library windows come later.
+    static const QStringList later{QStringLiteral("Make Signals"), QStringLiteral("Show Charts"),
+                                   QStringLiteral("Show Results"), QStringLiteral("Show Signals"),
+                                   QStringLiteral("Expression Library")};
     return !later.contains(title);
 }
 
@@ -482,7 +539,6 @@ QStringList QVDocument::toolbarDefaultItemIdentifiers() const
 
 bool QVDocument::validateToolbarItem(const QString& identifier) const
 {
-    if (identifier == u"RunSimulation") return isCommandAvailable(QStringLiteral("Run Simulation"));
     if (identifier == u"GenerateSignals") return isCommandAvailable(QStringLiteral("Make Signals"));
     if (identifier == u"ShowChartWindow") return isCommandAvailable(QStringLiteral("Show Charts"));
     if (identifier == u"ShowExpressionLibraryWindow") return isCommandAvailable(QStringLiteral("Expression Library"));

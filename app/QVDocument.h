@@ -23,6 +23,10 @@
 
 class QWidget;
 
+namespace qv::marketdata {
+class DataSetFactory;
+}
+
 namespace qv::app {
 
 class StrategyWindowController;
@@ -174,6 +178,13 @@ public:
     void simulationControllerDidStopPrematurely(sim::SimulationController* controller) override;
     void simulationControllerDidFinishSimulating(sim::SimulationController* controller) override;
 
+    // Where runs take their price data from; the configured data source unless set (tests).
+    void setDataSetFactoryProvider(std::function<std::shared_ptr<marketdata::DataSetFactory>()> provider)
+    {
+        dataSetFactoryProvider_ = std::move(provider);
+    }
+    const std::shared_ptr<sim::SimulationController>& simulationController() const { return simulationController_; }
+
     // ---- what the window shows ----
     bool simulationIsRunning() const { return simulationIsRunning_; }
     bool runButtonOn() const { return runButtonOn_; }
@@ -260,6 +271,7 @@ private:
     QMetaObject::Connection chartsConnection_;
     std::unique_ptr<StrategyWindowController> strategyWindowController_;
     std::shared_ptr<sim::SimulationController> simulationController_;
+    std::function<std::shared_ptr<marketdata::DataSetFactory>()> dataSetFactoryProvider_;
     bool simulationIsRunning_ = false;
 
     bool runButtonOn_ = false;

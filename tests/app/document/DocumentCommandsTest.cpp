@@ -84,6 +84,13 @@ TEST(DocumentCommands, MenuItemsAreValidatedByTheirTitles)
         {{}, {}, "Add Strategy", true},
         {{}, {}, "Add Stock List", true},
         {{}, {}, "Save", true},
+        {{0}, {}, "Run Simulation", false},
+        {{}, {0}, "Run Simulation", false},
+        {{0}, {0}, "Run Simulation", true},
+        {{}, {0}, "Retrieve Stock List Data", true},
+        {{0}, {}, "Retrieve Stock List Data", false},
+        {{0}, {0}, "Stop Simulation", false},
+        {{0}, {0}, "Stop Data Retrieval", false},
         // The windows and commands that later work brings stay disabled until then.
         {{0}, {0}, "Make Signals", false},
         {{0}, {0}, "Show Charts", false},

@@ -217,3 +217,18 @@ TEST(DocumentWindow, TheSplitViewKeepsItsFirstPaneAndTheTitleShowsTheEditedState
     f.doc.documentDidChange();
     EXPECT_TRUE(f.window.isWindowModified());
 }
+
+TEST(DocumentWindow, TheRunButtonWithNoStrategySelectedReportsAndStaysOff)
+{
+    WindowFixture f({"A"}, {"L"});
+    f.selectRows(f.window.stockListsTableView(), {0});
+    QToolButton* run = f.window.runStopSimulationButton();
+    ASSERT_TRUE(run);
+    EXPECT_TRUE(run->isEnabled());
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_FALSE(run->isChecked());
+    EXPECT_FALSE(f.doc.simulationIsRunning());
+    ASSERT_FALSE(f.alerts.alerts.isEmpty());
+    EXPECT_EQ(f.alerts.alerts.last().title, QStringLiteral("No strategies have been selected."));
+    EXPECT_EQ(f.alerts.alerts.last().window, &f.window);
+}
