@@ -1,5 +1,6 @@
 #include "app/QVDocument.h"
 #include "foundation/Log.h"
+#include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "simulation/SimulationController.h"
 #include "tests/app/common/RecordingAlertPresenter.h"
@@ -216,4 +217,23 @@ TEST(DocumentRun, ADocumentClosedDuringARunStopsIt)
     f.source->open();
     QTest::qWait(300);  // the late reports reach no document
     EXPECT_TRUE(run);
+}
+
+TEST(DocumentRun, TheExampleDocumentRunsOverTheRandomWalk)
+{
+    test::RecordingAlertPresenter alerts;
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("Random (fictional data)"), QStringLiteral("SelectedStockDataSourceKey"));
+    defaults.setInteger(2, QStringLiteral("DataRetrievalBehaviorKey"));  // the data source alone
+    QVDocument doc;
+    ASSERT_TRUE(doc.readFromFile(QStringLiteral(QV_SOURCE_DIR "/examples/Demo.qvdoc")));
+    doc.strategiesController().setSelectionIndex(0);
+    doc.stockListsController().setSelectionIndex(0);
+    doc.toggleSimulation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doc.simulationIsRunning(); }, 60000));
+    EXPECT_TRUE(alerts.alerts.isEmpty()) << alerts.alerts.value(0).title.toStdString() << " | "
+                                         << alerts.alerts.value(0).message.toStdString();
+    EXPECT_EQ(doc.simulationController()->priceDataSets().size(), 3u);
+    defaults.removeObjectForKey(QStringLiteral("SelectedStockDataSourceKey"));
+    defaults.removeObjectForKey(QStringLiteral("DataRetrievalBehaviorKey"));
 }
