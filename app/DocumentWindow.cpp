@@ -104,7 +104,11 @@ DocumentWindow::DocumentWindow(QVDocument& document, DocumentController* control
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(32, 32));
         button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, [this] { document_.toggleSimulation(); });
+        // The button shows the run state, not its own: a refused start leaves it off.
+        connect(button, &QToolButton::clicked, this, [this] {
+            document_.toggleSimulation();
+            showRunState();
+        });
         runButton_ = button;
         showRunState();
         return button;
