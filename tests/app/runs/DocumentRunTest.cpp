@@ -3,6 +3,7 @@
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "simulation/SimulationController.h"
+#include "simulation/ThreadWorker.h"
 #include "tests/app/common/RecordingAlertPresenter.h"
 
 #include <QSignalSpy>
@@ -76,6 +77,13 @@ sim::TradeStrategyDescriptorPtr strategy(const QString& name, const QString& exp
     return s;
 }
 
+// The run has ended and its worker thread has been taken back.
+bool waitForTheEndOfTheRun(const QVDocument& doc)
+{
+    return QTest::qWaitFor([&] { return !doc.simulationIsRunning() && sim::ThreadWorker::liveWorkerCount() == 0; },
+                           60000);
+}
+
 struct RunFixture {
     test::RecordingAlertPresenter alerts;
     std::unique_ptr<QVDocument> doc = std::make_unique<QVDocument>();
@@ -95,7 +103,7 @@ struct RunFixture {
             if (texts.isEmpty() || texts.last() != doc->progressText()) texts.append(doc->progressText());
         });
     }
-    bool waitUntilIdle() { return QTest::qWaitFor([this] { return !doc->simulationIsRunning(); }, 20000); }
+    bool waitUntilIdle() { return waitForTheEndOfTheRun(*doc); }
     QStringList sheetTitles() const
     {
         QStringList titles;
@@ -230,7 +238,7 @@ TEST(DocumentRun, TheExampleDocumentRunsOverTheRandomWalk)
     doc.strategiesController().setSelectionIndex(0);
     doc.stockListsController().setSelectionIndex(0);
     doc.toggleSimulation();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !doc.simulationIsRunning(); }, 60000));
+    EXPECT_TRUE(waitForTheEndOfTheRun(doc));
     EXPECT_TRUE(alerts.alerts.isEmpty()) << alerts.alerts.value(0).title.toStdString() << " | "
                                          << alerts.alerts.value(0).message.toStdString();
     EXPECT_EQ(doc.simulationController()->priceDataSets().size(), 3u);
