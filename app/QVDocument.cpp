@@ -2,6 +2,7 @@
 
 #include "AlertPresenter.h"
 #include "DocumentArchive.h"
+#include "ResultsWindowController.h"
 #include "StrategyWindowController.h"
 #include "UndoGrouping.h"
 #include "expressions/Table.h"
@@ -271,6 +272,8 @@ void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
 {
     try {
         setSimulationIsRunning(true);
+        // The results window observes the run's suite from its first notification.
+        if (!downloadOnly) resultsWindowController_ = &ResultsWindowController::sharedInstance();
         // A new controller for every run; the one it replaces runs to its end unheard.
         simulationController_ = sim::SimulationController::initWithMainController(this);
         sim::SimulationController& run = *simulationController_;
@@ -320,7 +323,10 @@ void QVDocument::generateSignals()
 
 void QVDocument::showChartWindow() {}
 void QVDocument::showSignalsWindow() {}
-void QVDocument::showResultsWindow() {}
+void QVDocument::showResultsWindow()
+{
+    ResultsWindowController::sharedInstance().showWindow();
+}
 void QVDocument::showExpressionLibraryWindow() {}
 
 void QVDocument::documentDidChange()
@@ -399,10 +405,9 @@ std::optional<std::vector<ObservableStockListPtr>> QVDocument::createStockListsF
 
 bool QVDocument::isCommandAvailable(const QString& title)
 {
-    // The signals, results, charts and expression-library windows come later.
+    // The signals, charts and expression-library windows come later.
     static const QStringList later{QStringLiteral("Make Signals"), QStringLiteral("Show Charts"),
-                                   QStringLiteral("Show Results"), QStringLiteral("Show Signals"),
-                                   QStringLiteral("Expression Library")};
+                                   QStringLiteral("Show Signals"), QStringLiteral("Expression Library")};
     return !later.contains(title);
 }
 
@@ -483,6 +488,10 @@ void QVDocument::simulationControllerDidFinishSimulating(sim::SimulationControll
     if (controller != simulationController_.get()) return;
     setRunButtonOn(false);
     setSimulationIsRunning(false);
+    ResultsWindowController& results =
+        resultsWindowController_ ? *resultsWindowController_ : ResultsWindowController::sharedInstance();
+    results.showWindow();
+    results.loadResults();
 }
 
 // ---- toolbar ----

@@ -29,6 +29,7 @@ class DataSetFactory;
 
 namespace qv::app {
 
+class ResultsWindowController;
 class StrategyWindowController;
 
 // A window that belongs to a document: it closes with the document and shows the document's
@@ -115,6 +116,9 @@ public:
     const ChartsWindowControllerPtr& chartsWindowController() const { return chartsWindowController_; }
     void setChartsWindowController(ChartsWindowControllerPtr controller);
     StrategyWindowController& strategyWindowController() { return *strategyWindowController_; }
+    // The application's results window, referenced from the start of the first full run.
+    ResultsWindowController* resultsWindowController() const { return resultsWindowController_; }
+    void setResultsWindowController(ResultsWindowController* controller) { resultsWindowController_ = controller; }
 
     // Edits made in the window: validated, stored, and the document marked as edited (these
     // register no undo step).
@@ -270,6 +274,7 @@ private:
     ChartsWindowControllerPtr chartsWindowController_;
     QMetaObject::Connection chartsConnection_;
     std::unique_ptr<StrategyWindowController> strategyWindowController_;
+    ResultsWindowController* resultsWindowController_ = nullptr;
     std::shared_ptr<sim::SimulationController> simulationController_;
     std::function<std::shared_ptr<marketdata::DataSetFactory>()> dataSetFactoryProvider_;
     bool simulationIsRunning_ = false;

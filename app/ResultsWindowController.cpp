@@ -14,6 +14,7 @@
 #include "simulation/accumulators/SignalResultAccumulator.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -282,24 +283,24 @@ void ResultsWindowController::awakeFromNib()
     toolbar->setFloatable(false);
     toolbar->toggleViewAction()->setVisible(false);
     for (const QString& identifier : toolbarDefaultItemIdentifiers()) {
-        if (identifier == SeparatorItemIdentifier) {
+        if (identifier == ToolbarItem::SeparatorItemIdentifier) {
             toolbar->addSeparator();
             continue;
         }
-        auto* spacer = identifier == SpaceItemIdentifier || identifier == FlexibleSpaceItemIdentifier ? new QWidget : nullptr;
-        if (spacer) {
-            if (identifier == SpaceItemIdentifier) spacer->setFixedWidth(8);
-            else spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            toolbar->addWidget(spacer)->setObjectName(identifier);
-            continue;
-        }
         const ToolbarItem item = toolbarItemForItemIdentifier(identifier, true);
+        QWidget* view = viewForToolbarItemIdentifier(identifier);
         QAction* action = nullptr;
-        if (item.view) {
-            item.view->setMinimumSize(item.minSize);
-            action = toolbar->addWidget(item.view);
+        if (view) {
+            view->setMinimumSize(item.minimumWidth, item.minimumHeight);
+            action = toolbar->addWidget(view);
+        } else if (identifier == ToolbarItem::SpaceItemIdentifier || identifier == ToolbarItem::FlexibleSpaceItemIdentifier) {
+            auto* space = new QWidget;
+            if (identifier == ToolbarItem::SpaceItemIdentifier) space->setFixedWidth(16);
+            else space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            action = toolbar->addWidget(space);
         } else {
-            action = toolbar->addAction(QString());
+            action = toolbar->addAction(item.label);
+            action->setEnabled(false);
         }
         action->setObjectName(identifier);
         action->setText(item.label);
@@ -408,42 +409,47 @@ void ResultsWindowController::loadCharts()
 
 // --- the toolbar
 
-ResultsWindowController::ToolbarItem ResultsWindowController::toolbarItemForItemIdentifier(const QString& itemIdentifier,
-                                                                                           bool)
+QWidget* ResultsWindowController::viewForToolbarItemIdentifier(const QString& itemIdentifier)
 {
-    ToolbarItem item;
-    item.itemIdentifier = itemIdentifier;
     ResultsWindow& w = window();
-    if (itemIdentifier == ResultsTypeString) {
-        item.label = QStringLiteral("Results Type");
-        item.view = w.segmentedControl();
-    } else if (itemIdentifier == StrategyNameString) {
-        item.label = QStringLiteral("Strategy");
-        item.view = w.strategiesPopUp();
-    } else if (itemIdentifier == StockNameString) {
-        item.label = QStringLiteral("Stock");
-        item.view = w.stocksPopUp();
-    } else if (itemIdentifier == SynchronizeString) {
-        item.label = QString();
-        item.view = w.synchronizeScrollbarsButton();
-    }
-    if (item.view) {
-        item.paletteLabel = item.label;
-        item.minSize = frameSize(*item.view);
-    }
+    if (itemIdentifier == ResultsTypeString) return w.segmentedControl();
+    if (itemIdentifier == StrategyNameString) return w.strategiesPopUp();
+    if (itemIdentifier == StockNameString) return w.stocksPopUp();
+    if (itemIdentifier == SynchronizeString) return w.synchronizeScrollbarsButton();
+    return nullptr;
+}
+
+ToolbarItem ResultsWindowController::toolbarItemForItemIdentifier(const QString& itemIdentifier, bool)
+{
+    const QWidget* view = viewForToolbarItemIdentifier(itemIdentifier);
+    if (!view) return ToolbarItem::empty(itemIdentifier);
+    static const QHash<QString, const char*> labels{{ResultsTypeString, "Results Type"},
+                                                    {StrategyNameString, "Strategy"},
+                                                    {StockNameString, "Stock"},
+                                                    {SynchronizeString, ""}};
+    ToolbarItem item = ToolbarItem::make(itemIdentifier, labels.value(itemIdentifier), "", {});
+    item.isView = true;
+    const QSize size = frameSize(*view);
+    item.minimumWidth = size.width();
+    item.minimumHeight = size.height();
     return item;
 }
 
-QStringList ResultsWindowController::toolbarAllowedItemIdentifiers()
+QStringList ResultsWindowController::toolbarAllowedItemIdentifiers() const
 {
-    return {SeparatorItemIdentifier, SpaceItemIdentifier, FlexibleSpaceItemIdentifier, ResultsTypeString,
-            StrategyNameString,      StockNameString,     SynchronizeString};
+    return {ToolbarItem::SeparatorItemIdentifier,
+            ToolbarItem::SpaceItemIdentifier,
+            ToolbarItem::FlexibleSpaceItemIdentifier,
+            ResultsTypeString,
+            StrategyNameString,
+            StockNameString,
+            SynchronizeString};
 }
 
-QStringList ResultsWindowController::toolbarDefaultItemIdentifiers()
+QStringList ResultsWindowController::toolbarDefaultItemIdentifiers() const
 {
-    return {ResultsTypeString, SeparatorItemIdentifier, StrategyNameString, StockNameString, SeparatorItemIdentifier,
-            SynchronizeString};
+    return {ResultsTypeString, ToolbarItem::SeparatorItemIdentifier, StrategyNameString, StockNameString,
+            ToolbarItem::SeparatorItemIdentifier, SynchronizeString};
 }
 
 }  // namespace qv::app

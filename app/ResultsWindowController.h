@@ -3,6 +3,7 @@
 #include "ResultsCharts.h"
 #include "ResultsConfiguration.h"
 #include "ResultsStore.h"
+#include "ToolbarItem.h"
 #include "foundation/NotificationCenter.h"
 
 #include <QObject>
@@ -34,7 +35,7 @@ class SummaryResultsTableModel;
 // displayed one. A suite that is stopped or fails ends without its store being shown; the store
 // is dropped when its thread starts another suite or ends. Everything else, the window and the
 // displayed store included, belongs to the main thread.
-class ResultsWindowController : public QObject {
+class ResultsWindowController : public QObject, public ToolbarDelegate {
     Q_OBJECT
 
 public:
@@ -108,28 +109,20 @@ public:
     void loadCharts();
     ResultsCharts& charts() { return charts_; }
 
-    // --- the toolbar
-    struct ToolbarItem {
-        QString itemIdentifier;
-        QString label;
-        QString paletteLabel;
-        QSize minSize;
-        QWidget* view = nullptr;
-    };
-    ToolbarItem toolbarItemForItemIdentifier(const QString& itemIdentifier, bool willBeInsertedIntoToolbar);
-    static QStringList toolbarAllowedItemIdentifiers();
-    static QStringList toolbarDefaultItemIdentifiers();
+    // --- the toolbar: every item shows one of the window's controls, at least as large as the
+    // control is now
+    ToolbarItem toolbarItemForItemIdentifier(const QString& itemIdentifier, bool willBeInsertedIntoToolbar) override;
+    QStringList toolbarAllowedItemIdentifiers() const override;
+    QStringList toolbarDefaultItemIdentifiers() const override;
+    // The control an item shows; nothing for any other identifier.
+    QWidget* viewForToolbarItemIdentifier(const QString& itemIdentifier);
 
-    // The toolbar's identifier and item identifiers (each text equals its name), and the
-    // platform's separator and spaces.
+    // The toolbar's identifier and item identifiers (each text equals its name).
     static inline const QString ResultsWindowToolbar = QStringLiteral("ResultsWindowToolbar");
     static inline const QString ResultsTypeString = QStringLiteral("ResultsTypeString");
     static inline const QString StrategyNameString = QStringLiteral("StrategyNameString");
     static inline const QString StockNameString = QStringLiteral("StockNameString");
     static inline const QString SynchronizeString = QStringLiteral("SynchronizeString");
-    static inline const QString SeparatorItemIdentifier = QStringLiteral("NSToolbarSeparatorItem");
-    static inline const QString SpaceItemIdentifier = QStringLiteral("NSToolbarSpaceItem");
-    static inline const QString FlexibleSpaceItemIdentifier = QStringLiteral("NSToolbarFlexibleSpaceItem");
 
 private:
     // The window's set-up once it is made.

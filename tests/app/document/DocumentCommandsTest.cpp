@@ -94,7 +94,7 @@ TEST(DocumentCommands, MenuItemsAreValidatedByTheirTitles)
         // The windows and commands that later work brings stay disabled until then.
         {{0}, {0}, "Make Signals", false},
         {{0}, {0}, "Show Charts", false},
-        {{0}, {0}, "Show Results", false},
+        {{0}, {0}, "Show Results", true},
         {{0}, {0}, "Show Signals", false},
         {{0}, {0}, "Expression Library", false},
     };

@@ -70,12 +70,12 @@ TEST_F(ResultsWindowTest, TheWindowIsSetUpWhenItIsFirstNeeded)
     EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_FALSE(toolbar->isMovable());
     QStringList items;
-    for (QAction* action : toolbar->actions()) items << (action->isSeparator() ? Controller::SeparatorItemIdentifier : action->objectName());
-    EXPECT_EQ(items, Controller::toolbarDefaultItemIdentifiers());
-    EXPECT_EQ(Controller::toolbarDefaultItemIdentifiers(),
+    for (QAction* action : toolbar->actions()) items << (action->isSeparator() ? ToolbarItem::SeparatorItemIdentifier : action->objectName());
+    EXPECT_EQ(items, controller.toolbarDefaultItemIdentifiers());
+    EXPECT_EQ(controller.toolbarDefaultItemIdentifiers(),
               (QStringList{"ResultsTypeString", "NSToolbarSeparatorItem", "StrategyNameString", "StockNameString",
                            "NSToolbarSeparatorItem", "SynchronizeString"}));
-    EXPECT_EQ(Controller::toolbarAllowedItemIdentifiers(),
+    EXPECT_EQ(controller.toolbarAllowedItemIdentifiers(),
               (QStringList{"NSToolbarSeparatorItem", "NSToolbarSpaceItem", "NSToolbarFlexibleSpaceItem", "ResultsTypeString",
                            "StrategyNameString", "StockNameString", "SynchronizeString"}));
 }
@@ -95,13 +95,14 @@ TEST_F(ResultsWindowTest, EachToolbarItemShowsItsControl)
     };
     for (const auto& c : cases) {
         for (bool inserted : {true, false}) {
-            const Controller::ToolbarItem item = controller.toolbarItemForItemIdentifier(c.identifier, inserted);
-            EXPECT_EQ(item.itemIdentifier, c.identifier);
+            const ToolbarItem item = controller.toolbarItemForItemIdentifier(c.identifier, inserted);
+            EXPECT_EQ(item.identifier, c.identifier);
             EXPECT_EQ(item.label, c.label);
             EXPECT_EQ(item.paletteLabel, c.label);
-            EXPECT_EQ(item.view, c.view);
-            if (c.view) EXPECT_EQ(item.minSize, c.view->sizeHint().expandedTo(c.view->minimumSize()));
-            else EXPECT_FALSE(item.minSize.isValid());
+            EXPECT_EQ(item.isView, c.view != nullptr);
+            EXPECT_EQ(controller.viewForToolbarItemIdentifier(c.identifier), c.view);
+            const QSize size = c.view ? c.view->sizeHint().expandedTo(c.view->minimumSize()) : QSize(0, 0);
+            EXPECT_EQ(QSize(item.minimumWidth, item.minimumHeight), size);
         }
     }
     EXPECT_EQ(w.segmentedControl()->sizeHint().expandedTo(w.segmentedControl()->minimumSize()).width(), 220);
