@@ -13,19 +13,42 @@
 //         investment X | plot INDEX NAME EXPRESSION RED GREEN BLUE ALPHA HIDDEN
 //   qvdoc summary FILE
 //       the summary text stored in the file, exactly (no line end is added).
+//   qvdoc run FILE [--source NAME]
+//       opens the document as the application does (offscreen), selects every strategy and the
+//       first stock list and runs the simulation as the run command does, over the named data
+//       source or else the default one; after the end prints every alert as "alert TITLE REASON",
+//       then for each strategy and stock of the results window's choosers "choice STRATEGY STOCK"
+//       followed by the pair's "summary ROW LABEL VALUE", "detail ROW CELL..." (a signal row as
+//       its one cell) and "plot CHART PLOTID CLUSTERS XLOW XHIGH YLOW YHIGH" lines (the clusters
+//       shown, the chart's coordinate ranges as %.6g), and last "end finished" or "end stopped".
+//       Texts as the window shows them, line feeds as \n. The user's settings are not touched:
+//       the run keeps its own in a temporary folder.
 // A file that does not open prints "error<TAB>could not open" and exits 1.
+#include "ResultsOutput.h"
 #include "StrategyFile.h"
+#include "app/AlertPresenter.h"
 #include "app/ChartsWindowController.h"
+#include "app/DocumentController.h"
+#include "app/PreferencesController.h"
 #include "app/QVDocument.h"
+#include "app/ResultsWindow.h"
+#include "app/ResultsWindowController.h"
+#include "expressions/indicators/TALibStartup.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
+#include "foundation/UserDefaults.h"
+#include "marketdata/DataSetFactory.h"
+#include "marketdata/PriceDatabase.h"
+#include "simulation/ThreadWorker.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 using namespace qv;
 
@@ -35,7 +58,8 @@ int usage()
 {
     std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
                "       qvdoc dump FILE\n"
-               "       qvdoc summary FILE\n",
+               "       qvdoc summary FILE\n"
+               "       qvdoc run FILE [--source NAME]\n",
                stderr);
     return 64;
 }
@@ -189,10 +213,88 @@ int summaryCommand(const QString& path)
     return 0;
 }
 
+// Keeps every alert for the output; nothing waits for a click.
+class RecordingAlerts : public app::AlertPresenter {
+public:
+    void beep() override {}
+    void showSheet(QWidget*, const QString& title, const QString& message) override { alerts.append({title, message}); }
+    int runModal(const QString& title, const QString& message, const QStringList&) override
+    {
+        showSheet(nullptr, title, message);
+        return 0;
+    }
+    QList<std::pair<QString, QString>> alerts;
+};
+
+int runCommand(const QStringList& args)
+{
+    QString path, source;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--source" && i + 1 < args.size()) source = args[++i];
+        else if (path.isEmpty() && !args[i].startsWith(u'-')) path = args[i];
+        else return usage();
+    }
+    if (path.isEmpty()) return usage();
+    if (!source.isEmpty() && !marketdata::DataSetFactory::registeredClassForDataSourceName(source))
+        return fail(QStringLiteral("no data source is named %1").arg(source));
+
+    expr::startTALib();
+    QTemporaryDir settings;
+    UserDefaults::standardUserDefaults().setStorageFile(settings.filePath(QStringLiteral("defaults.ini")));
+    app::PreferencesController::initializeClass();
+    app::ChartsWindowController::initializeClass();
+    marketdata::PriceDatabase::initialize();
+    RecordingAlerts alerts;
+    app::AlertPresenter::setShared(&alerts);
+
+    app::QVDocument* document = app::DocumentController::shared().openDocument(path);
+    if (!document) {
+        app::AlertPresenter::setShared(nullptr);
+        return openFailure();
+    }
+    if (!source.isEmpty())
+        document->setDataSetFactoryProvider([source] { return marketdata::DataSetFactory::dataSetFactory(source); });
+    app::IndexSet strategies;
+    for (int i = 0; i < document->countOfStrategyDescriptors(); ++i) strategies.insert(i);
+    document->strategiesController().setSelectionIndexes(strategies);
+    if (document->countOfStockLists() > 0) document->stockListsController().setSelectionIndex(0);
+
+    document->toggleSimulation();
+    // The run has ended once the document is idle and the worker's thread has been taken back.
+    while (document->simulationIsRunning() || sim::ThreadWorker::liveWorkerCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+
+    for (const auto& [title, reason] : alerts.alerts) printLine({QStringLiteral("alert"), escaped(title), escaped(reason)});
+    // A finished run shows the results window; a stopped one leaves it unmade.
+    app::ResultsWindowController& results = app::ResultsWindowController::sharedInstance();
+    const bool finished = results.isWindowLoaded() && results.window().isVisible();
+    if (finished)
+        tools::printResultsWindow(results, [](const QStringList& fields) {
+            QStringList written;
+            for (const QString& field : fields) written << escaped(field);
+            printLine(written);
+        });
+    printLine({QStringLiteral("end"), finished ? QStringLiteral("finished") : QStringLiteral("stopped")});
+    std::fflush(stdout);
+    app::AlertPresenter::setShared(nullptr);
+    expr::shutdownTALib();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The run shows the application's windows, offscreen without a display.
+    if (argc > 1 && std::strcmp(argv[1], "run") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        return runCommand(QApplication::arguments().mid(2));
+    }
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList args = QCoreApplication::arguments().mid(1);

@@ -3,8 +3,11 @@
 //   qvshot DOCUMENT OUTDIR
 //       opens the document in the application's own classes and saves OUTDIR/document-window.png,
 //       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
-//       check) and OUTDIR/preferences-window.png, printing each file written. Without a display
-//       the windows are drawn offscreen.
+//       check) and OUTDIR/preferences-window.png; then runs the document's simulation (every
+//       strategy, the first stock list) over the random-walk source and saves the results
+//       window's three views, OUTDIR/results-summary.png, OUTDIR/results-charts.png and
+//       OUTDIR/results-detailed.png, printing each file written. Without a display the windows
+//       are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindowController.h"
@@ -13,9 +16,16 @@
 #include "app/PreferencesController.h"
 #include "app/PreferencesWindow.h"
 #include "app/QVDocument.h"
+#include "app/ResultsWindow.h"
+#include "app/ResultsWindowController.h"
+#include "app/SegmentedControl.h"
 #include "app/StrategyWindowController.h"
 #include "expressions/indicators/TALibStartup.h"
 #include "foundation/UserDefaults.h"
+#include "marketdata/DataSetFactory.h"
+#include "marketdata/PriceDatabase.h"
+#include "marketdata/RandomWalkDataSetFactory.h"
+#include "simulation/ThreadWorker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +71,35 @@ bool save(QWidget* window, const QString& path)
     return true;
 }
 
+// Runs the document over the random-walk source and pictures the results window's views.
+bool saveResults(app::QVDocument& document, const QString& outdir)
+{
+    document.setDataSetFactoryProvider(
+        [] { return marketdata::DataSetFactory::dataSetFactory(marketdata::RandomWalkDataSetFactory::DisplayName); });
+    app::IndexSet strategies;
+    for (int i = 0; i < document.countOfStrategyDescriptors(); ++i) strategies.insert(i);
+    document.strategiesController().setSelectionIndexes(strategies);
+    if (document.countOfStockLists() > 0) document.stockListsController().setSelectionIndex(0);
+    document.toggleSimulation();
+    while (document.simulationIsRunning() || sim::ThreadWorker::liveWorkerCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    app::ResultsWindowController& results = app::ResultsWindowController::sharedInstance();
+    if (!results.isWindowLoaded() || !results.window().isVisible()) {
+        std::fputs("qvshot: the simulation did not finish\n", stderr);
+        return false;
+    }
+    app::ResultsWindow& window = results.window();
+    window.resize(1000, 700);
+    bool ok = true;
+    const char* names[] = {"results-summary.png", "results-charts.png", "results-detailed.png"};
+    for (int view = 0; view < 3; ++view) {
+        window.segmentedControl()->setSelectedSegment(view);
+        results.changeSelectedTab();
+        ok = save(&window, QDir(outdir).filePath(QString::fromLatin1(names[view]))) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +121,7 @@ int main(int argc, char** argv)
     app::AlertPresenter::setShared(&alerts);
     app::PreferencesController::initializeClass();
     app::ChartsWindowController::initializeClass();
+    marketdata::PriceDatabase::initialize();
 
     const QString outdir = args[1];
     if (!QDir().mkpath(outdir)) {
@@ -111,6 +151,7 @@ int main(int argc, char** argv)
     }
     app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
     ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
+    ok = saveResults(*document, outdir) && ok;
     app::AlertPresenter::setShared(nullptr);
     return ok ? 0 : 1;
 }
