@@ -102,9 +102,11 @@ TEST(ResultsCharts, AxesAndClustersFollowTheValues)
         EXPECT_DOUBLE_EQ(low, c.yLow);
         EXPECT_NEAR(high, c.yHigh, 1e-4);
         ASSERT_EQ(built.clusters(0), c.clusters);
-        if (c.clusters) EXPECT_FLOAT_EQ(built.cluster(0, 0).value(NRTXClusterIdentifier).toFloat(), float(c.firstX));
-        if (c.clusters) EXPECT_FLOAT_EQ(built.cluster(0, c.clusters - 1).value(NRTXClusterIdentifier).toFloat(),
-                                        float(c.firstX + c.clusters - 1));
+        if (c.clusters) {
+            EXPECT_FLOAT_EQ(built.cluster(0, 0).value(NRTXClusterIdentifier).toFloat(), float(c.firstX));
+            EXPECT_FLOAT_EQ(built.cluster(0, c.clusters - 1).value(NRTXClusterIdentifier).toFloat(),
+                            float(c.firstX + c.clusters - 1));
+        }
         // The ticks lie on the value axis, labelled with two decimals.
         const QList<double> ticks = NRTNumberList(built.chart->attributeForKey(NRTLeftYAxisTickCoordinatesCA));
         const QList<QString> labels = NRTStringList(built.chart->attributeForKey(NRTLeftYAxisLabelsCA));

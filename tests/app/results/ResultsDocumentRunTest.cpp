@@ -1,40 +1,27 @@
 // The document's runs and the application's one results window.
+#include "ResultsTestSupport.h"
+#include "StrategyDescriptors.h"
 #include "app/QVDocument.h"
 #include "app/ResultsWindow.h"
 #include "app/ResultsWindowController.h"
-#include "foundation/NotificationCenter.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
-#include "simulation/SimulationNotifications.h"
-#include "simulation/SimulationUserInfo.h"
 #include "simulation/ThreadWorker.h"
 #include "tests/app/common/RecordingAlertPresenter.h"
 
 #include <QComboBox>
 #include <QTest>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 
 using namespace qv;
 using namespace qv::app;
 
 namespace {
 
-sim::TradeStrategyDescriptorPtr strategy(const QString& name, const QString& expression)
-{
-    auto s = sim::TradeStrategyDescriptor::create();
-    s->setName(name);
-    auto r = std::make_shared<sim::SignalRuleDescriptor>();
-    r->setExpressionString(expression);
-    s->setSignalRuleDescriptors({r});
-    return s;
-}
-
 std::unique_ptr<QVDocument> walkDocument(const QStringList& strategies, const QString& tickers)
 {
     auto doc = std::make_unique<QVDocument>();
     QVDocument::StrategyList list;
-    for (const QString& name : strategies) list.push_back(strategy(name, QStringLiteral("gt( close(0), open(0) )")));
+    for (const QString& name : strategies) list.push_back(test::strategyDescriptor(name, QStringLiteral("gt( close(0), open(0) )")));
     doc->setStrategyDescriptors(list);
     doc->setStockLists({std::make_shared<ObservableStockList>(QStringLiteral("Walks"), tickers)});
     doc->setStartDate(midnight(2010, 1, 1));
@@ -60,38 +47,6 @@ QStringList items(const QComboBox& box)
     for (int i = 0; i < box.count(); ++i) texts << box.itemText(i);
     return texts;
 }
-
-// Holds the analysis at the start of its first day until released.
-class FirstDayGate {
-public:
-    FirstDayGate()
-        : registration_(NotificationCenter::defaultCenter(), sim::TradingDayWillBegin, nullptr, [this](const Notification&) {
-              std::unique_lock lock(mutex_);
-              reached_ = true;
-              changed_.wait(lock, [&] { return released_; });
-          })
-    {
-    }
-    ~FirstDayGate() { release(); }
-    bool reached()
-    {
-        std::lock_guard lock(mutex_);
-        return reached_;
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool released_ = false;
-    ObserverRegistration registration_;
-};
 
 }  // namespace
 
@@ -121,7 +76,7 @@ TEST(DocumentResults, AFinishedRunShowsItsResultsAndAStoppedOneLeavesThem)
     // Another document's run, stopped during its analysis.
     auto other = walkDocument({QStringLiteral("Stopped")}, QStringLiteral("OTHER"));
     {
-        FirstDayGate gate;
+        test::FirstDayGate gate;
         other->toggleSimulation();
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached(); }, 60000));
         other->toggleSimulation();

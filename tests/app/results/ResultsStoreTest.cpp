@@ -240,7 +240,9 @@ TEST(ResultsStore, TheShippedConfigurationShowsEveryResult)
                 kinds << first;
             }
         }
-        if (kinds.contains(QStringLiteral("marker"))) EXPECT_TRUE(kinds.contains(QStringLiteral("ClosePriceResultAccumulator")));
+        if (kinds.contains(QStringLiteral("marker"))) {
+            EXPECT_TRUE(kinds.contains(QStringLiteral("ClosePriceResultAccumulator")));
+        }
     }
     EXPECT_TRUE(lines.contains(QStringLiteral("TotalValueResultAccumulator")));
     EXPECT_TRUE(lines.contains(QStringLiteral("ClosePriceResultAccumulator")));

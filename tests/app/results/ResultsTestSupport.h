@@ -2,6 +2,9 @@
 
 #include "app/ResultsConfiguration.h"
 #include "app/ResultsStore.h"
+#include "foundation/NotificationCenter.h"
+#include "simulation/SimulationNotifications.h"
+#include "simulation/SimulationUserInfo.h"
 #include "simulation/SimulatingAnalyzer.h"
 #include "simulation/TradingAccount.h"
 #include "simulation/TradingSpecs.h"
@@ -10,6 +13,8 @@
 
 #include <QVariantList>
 #include <QVariantMap>
+#include <condition_variable>
+#include <mutex>
 
 namespace qv::test {
 
@@ -112,5 +117,43 @@ inline std::shared_ptr<sim::SimulatingAnalyzer> analyzerFor(sim::TradeStrategyLi
     return std::make_shared<sim::SimulatingAnalyzer>(std::move(strategies), unlimitedSpecs(), accountWithBalance(1000),
                                                      std::move(sets));
 }
+
+// Holds a suite at the start of its first day, of the named strategy or else of any, until released.
+class FirstDayGate {
+public:
+    explicit FirstDayGate(QString strategy = {})
+        : registration_(NotificationCenter::defaultCenter(), sim::TradingDayWillBegin, nullptr,
+                        [this, strategy](const Notification& n) {
+                            if (!strategy.isEmpty()) {
+                                const auto* info = sim::SimulationUserInfo::of(n);
+                                if (!info || !info->strategy || info->strategy->name() != strategy) return;
+                            }
+                            std::unique_lock lock(mutex_);
+                            reached_ = true;
+                            changed_.notify_all();
+                            changed_.wait(lock, [&] { return released_; });
+                        })
+    {
+    }
+    ~FirstDayGate() { release(); }
+    bool reached()
+    {
+        std::lock_guard lock(mutex_);
+        return reached_;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
+    ObserverRegistration registration_;
+};
 
 }  // namespace qv::test

@@ -12,9 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <thread>
 
 using namespace qv;
@@ -58,41 +56,6 @@ private:
     std::thread thread_;
 };
 
-// Holds a suite at the start of its first day until released.
-class Gate {
-public:
-    explicit Gate(QString strategy)
-        : registration_(NotificationCenter::defaultCenter(), sim::TradingDayWillBegin, nullptr,
-                        [this, strategy](const Notification& n) {
-                            const auto* info = sim::SimulationUserInfo::of(n);
-                            if (!info || !info->strategy || info->strategy->name() != strategy) return;
-                            std::unique_lock lock(mutex_);
-                            reached_ = true;
-                            changed_.notify_all();
-                            changed_.wait(lock, [&] { return released_; });
-                        })
-    {
-    }
-    bool reached()
-    {
-        std::lock_guard lock(mutex_);
-        return reached_;
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool released_ = false;
-    ObserverRegistration registration_;
-};
-
 }  // namespace
 
 TEST(ResultsThreads, AWorkerThreadsSuiteIsHandedToTheMainThreadWhenItEnds)
@@ -120,7 +83,7 @@ TEST(ResultsThreads, AWorkerThreadsSuiteIsHandedToTheMainThreadWhenItEnds)
 TEST(ResultsThreads, TwoSuitesAtOnceFillTheirOwnStoresAndTheLastToEndIsShown)
 {
     ResultsWindowController controller(test::configuration({}));
-    Gate gate(QStringLiteral("Held"));
+    test::FirstDayGate gate(QStringLiteral("Held"));
     SuiteThread held(test::analyzerFor({test::aboveTen(QStringLiteral("Held"))}, {test::randomWalk(50, 1, QStringLiteral("AAA"))}));
     ASSERT_TRUE(pumpUntil([&] { return gate.reached(); }));
     {

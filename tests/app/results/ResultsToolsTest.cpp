@@ -1,4 +1,5 @@
 // qvdoc run and qvshot's pictures of the results window, run as programs over documents made here.
+#include "StrategyDescriptors.h"
 #include "app/QVDocument.h"
 
 #include <QDir>
@@ -26,16 +27,6 @@ Outcome run(const char* program, const QStringList& args)
     p.start(QString::fromUtf8(program), args);
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
-}
-
-sim::TradeStrategyDescriptorPtr strategy(const QString& name, const QString& expression)
-{
-    auto s = sim::TradeStrategyDescriptor::create();
-    s->setName(name);
-    auto r = std::make_shared<sim::SignalRuleDescriptor>();
-    r->setExpressionString(expression);
-    s->setSignalRuleDescriptors({r});
-    return s;
 }
 
 // A document of the strategies over the stock list "BBB AAA" (and a second list that runs leave
@@ -67,8 +58,8 @@ QList<QStringList> lines(const QByteArray& out)
 TEST(QvdocRun, PrintsEveryPairOfTheResultsWindowAfterAFinishedRun)
 {
     QTemporaryDir dir;
-    const QString file = documentFile(dir, {strategy(QStringLiteral("up"), QStringLiteral("gt( close(0), open(0) )")),
-                                            strategy(QStringLiteral("Down"), QStringLiteral("lt( close(0), open(0) )"))});
+    const QString file = documentFile(dir, {test::strategyDescriptor(QStringLiteral("up"), QStringLiteral("gt( close(0), open(0) )")),
+                                            test::strategyDescriptor(QStringLiteral("Down"), QStringLiteral("lt( close(0), open(0) )"))});
     const Outcome outcome = run(QVDOC_PATH, {QStringLiteral("run"), file, QStringLiteral("--source"), RandomWalk});
     ASSERT_EQ(outcome.exitCode, 0);
     const QList<QStringList> printed = lines(outcome.out);
@@ -89,15 +80,22 @@ TEST(QvdocRun, PrintsEveryPairOfTheResultsWindowAfterAFinishedRun)
         } else if (line.first() == u"summary") {
             ASSERT_EQ(line.size(), 4);
             EXPECT_EQ(line[1].toInt(), summaryRows++);
-            if (line[1] == u"2") EXPECT_EQ(line.mid(2), (QStringList{"Stock", choices.last()[1]}));
-            if (line[1] == u"0") EXPECT_EQ(line.mid(2), (QStringList{"", ""}));
+            if (line[1] == u"2") {
+                EXPECT_EQ(line.mid(2), (QStringList{"Stock", choices.last()[1]}));
+            }
+            if (line[1] == u"0") {
+                EXPECT_EQ(line.mid(2), (QStringList{"", ""}));
+            }
         } else if (line.first() == u"detail") {
             const int row = line[1].toInt();
             EXPECT_EQ(row, detailRows++);
             // A signal row is one cell; a value row has a cell per column.
-            if (row % 2 == 1) EXPECT_EQ(line.size(), 3);
-            else EXPECT_EQ(line.size(), 2 + 11);
-            if (row % 2 == 1) EXPECT_FALSE(line[2].isEmpty());
+            if (row % 2 == 1) {
+                EXPECT_EQ(line.size(), 3);
+                EXPECT_FALSE(line[2].isEmpty());
+            } else {
+                EXPECT_EQ(line.size(), 2 + 11);
+            }
         } else if (line.first() == u"plot") {
             ASSERT_EQ(line.size(), 8);
             plotIds << line[2];
@@ -129,7 +127,7 @@ TEST(QvdocRun, ARunThatDoesNotStartPrintsItsAlertsAndEndsStopped)
         QString reasonStart;
     } cases[] = {
         {{}, "No strategies have been created.", "You need to create and select"},
-        {{strategy(QStringLiteral("Bad"), QStringLiteral("gt( close(0) )"))}, "Strategy Errors",
+        {{test::strategyDescriptor(QStringLiteral("Bad"), QStringLiteral("gt( close(0) )"))}, "Strategy Errors",
          "Errors were found in the strategy 'Bad'."},
     };
     for (const auto& c : cases) {
@@ -152,7 +150,7 @@ TEST(QvdocRun, ARunThatDoesNotStartPrintsItsAlertsAndEndsStopped)
 TEST(Qvshot, PicturesTheResultsWindowsThreeViewsAfterARun)
 {
     QTemporaryDir dir;
-    const QString file = documentFile(dir, {strategy(QStringLiteral("up"), QStringLiteral("gt( close(0), open(0) )"))});
+    const QString file = documentFile(dir, {test::strategyDescriptor(QStringLiteral("up"), QStringLiteral("gt( close(0), open(0) )"))});
     const Outcome shot = run(QVSHOT_PATH, {file, dir.path()});
     ASSERT_EQ(shot.exitCode, 0);
     for (const char* name : {"results-summary.png", "results-charts.png", "results-detailed.png"}) {
