@@ -47,7 +47,8 @@ ResultsWindow::ResultsWindow(ResultsWindowController& controller, QWidget* paren
 {
     setWindowTitle(QStringLiteral("Results"));
     setObjectName(QStringLiteral("ResultsWindow"));
-    resize(960, 680);
+    // Tall enough for the three shipped charts one above the other.
+    resize(1000, 780);
 
     setUpTable(*finalResultsTableView_);
     finalResultsTableView_->setModel(&controller.summaryTableModel());

@@ -89,7 +89,6 @@ bool saveResults(app::QVDocument& document, const QString& outdir)
         return false;
     }
     app::ResultsWindow& window = results.window();
-    window.resize(1000, 700);
     bool ok = true;
     const char* names[] = {"results-summary.png", "results-charts.png", "results-detailed.png"};
     for (int view = 0; view < 3; ++view) {
