@@ -20,14 +20,14 @@ public:
     RecordingAlertPresenter() { app::AlertPresenter::setShared(this); }
     ~RecordingAlertPresenter() override { app::AlertPresenter::setShared(nullptr); }
 
-    void beep() override { alerts.append({Alert::Beep}); }
+    void beep() override { alerts.append(Alert{Alert::Beep, nullptr, {}, {}, {}}); }
     void showSheet(QWidget* window, const QString& title, const QString& message) override
     {
-        alerts.append({Alert::Sheet, window, title, message, {QStringLiteral("OK")}});
+        alerts.append(Alert{Alert::Sheet, window, title, message, {QStringLiteral("OK")}});
     }
     int runModal(const QString& title, const QString& message, const QStringList& buttons) override
     {
-        alerts.append({Alert::Modal, nullptr, title, message, buttons});
+        alerts.append(Alert{Alert::Modal, nullptr, title, message, buttons});
         return modalAnswer;
     }
 
