@@ -126,14 +126,20 @@ void MainThread::runAndWait(const std::function<void()>& call)
         } catch (...) {
             failure = std::current_exception();
         }
+        // The failure changes hands under the lock and the waiting thread ends up its only
+        // owner, so the exception is never released on this thread while the caller reads it.
         std::lock_guard lock(handshake->mutex);
-        handshake->failure = failure;
+        handshake->failure = std::move(failure);
         handshake->finished = true;
         handshake->done.notify_all();
     });
-    std::unique_lock lock(handshake->mutex);
-    handshake->done.wait(lock, [&] { return handshake->finished; });
-    if (handshake->failure) std::rethrow_exception(handshake->failure);
+    std::exception_ptr failure;
+    {
+        std::unique_lock lock(handshake->mutex);
+        handshake->done.wait(lock, [&] { return handshake->finished; });
+        failure = std::move(handshake->failure);
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace qv

@@ -127,6 +127,32 @@ TEST_F(Qvexpr, EvalPrintsTheValueOfTheDay)
               QStringLiteral("value\t3\t3e+09\n"));
 }
 
+TEST_F(Qvexpr, IndicatorsCheckAndEvaluate)
+{
+    struct Case { const char* command; const char* day; const char* text; int exitCode; QString out; };
+    const Case cases[] = {
+        {"check", nullptr, "ema(Close(0), 10, 0)", 0, "ok\tExponentialMovingAverage\t3\tno\t-29\t0\n"},
+        {"check", nullptr, "OBV(Close(0), 0)", 0, "ok\tOnBalanceVolume\t2\tno\t0\t0\n"},
+        {"eval", "1", "TR(0)", 0, "value\t3\t1.5\n"},
+        {"eval", "0", "AvgPrice(0)", 0, "value\t3\t10.5625\n"},
+        // Every share counts: the balance passes the largest 32-bit integer.
+        {"eval", "2", "OBV(Close(0), 0)", 0, "value\t2\t2147483647\n"},
+        {"eval", "2", "Add(OBV(Close(0), 0), 0.5)", 0, "value\t3\t3e+09\n"},
+        {"eval", "0", "TR(0)", 2, {}},
+        {"eval", "2", "APO(Close(0), 26, 12, 0)", 1, {}},
+    };
+    for (const Case& c : cases) {
+        QStringList args{c.command};
+        if (c.day) args << "--csv" << csv << "--day" << c.day;
+        const ToolRun r = qvexpr(args << c.text);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.text;
+        if (!c.out.isEmpty()) { EXPECT_EQ(r.out, c.out) << c.text; }
+    }
+    EXPECT_TRUE(qvexpr({"eval", "--csv", csv, "--day", "0", "TR(0)"}).out.startsWith("exception\tNSRangeException\t"));
+    EXPECT_TRUE(qvexpr({"eval", "--csv", csv, "--day", "2", "APO(Close(0), 26, 12, 0)"})
+                    .out.startsWith("row\tAbsolutePriceOscillator\tSubexpressions in an expression of type"));
+}
+
 TEST_F(Qvexpr, KeywordsAreSortedWithTheirClasses)
 {
     const ToolRun r = qvexpr({"keywords"});
@@ -138,6 +164,8 @@ TEST_F(Qvexpr, KeywordsAreSortedWithTheirClasses)
     EXPECT_EQ(lines, sorted);
     EXPECT_TRUE(lines.contains(QStringLiteral("close\tClosePrice")));
     EXPECT_TRUE(lines.contains(QStringLiteral("if\tChooseFunction")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("ema\tExponentialMovingAverage")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("wcprice\tWeightedClosePrice")));
 }
 
 TEST_F(Qvexpr, RangeAndCrossingOperators)

@@ -11,6 +11,7 @@
 #include "expressions/Expression.h"
 #include "expressions/ExpressionFactory.h"
 #include "expressions/Table.h"
+#include "expressions/indicators/TALibStartup.h"
 #include "foundation/Exception.h"
 
 #include <QFile>
@@ -164,13 +165,15 @@ int main(int argc, char** argv)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+    startTALib();
+    int code = Success;
     try {
-        const int code = run(args);
-        std::fflush(stdout);
-        return code;
+        code = run(args);
     } catch (const Exception& e) {
         writeLine(QStringLiteral("exception\t%1\t%2").arg(field(e.name()), field(e.reason())));
-        std::fflush(stdout);
-        return Raised;
+        code = Raised;
     }
+    std::fflush(stdout);
+    shutdownTALib();
+    return code;
 }
