@@ -60,6 +60,15 @@ TEST_F(ExpressionInfoPageTest, BuiltInKindFillsEveryPlaceholder)
         row({"3", "Day index", "Integer", "Constant", "All", "Day index for which the expression is generated."}) +
         QStringLiteral("[R]") + NotApplicableRow + QStringLiteral("[N2]Sum");
     EXPECT_EQ(page(qv::expr::SumOperator::staticKind()), expected);
+
+    // A built-in relationship: the oscillator's slow period (third argument) is at least its fast one.
+    const qv::expr::ExpressionKind* oscillator =
+        qv::expr::ExpressionKindRegistry::shared().kindNamed(QStringLiteral("AbsolutePriceOscillator"));
+    ASSERT_NE(oscillator, nullptr);
+    EXPECT_TRUE(page(*oscillator).endsWith(
+        QStringLiteral("[R]") + RelationshipHeader +
+        row({"3, 2.", "The first number must be greater than or equal to the second number."}) +
+        QStringLiteral("[N2]Absolute Price Oscillator")));
 }
 
 TEST_F(ExpressionInfoPageTest, PluginKindShowsItsRelationshipsAndCategories)
