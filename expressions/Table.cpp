@@ -148,7 +148,7 @@ void Table::encodeWithCoder(ArchiveEncoder& coder) const
 
 void Table::registerArchiveClass(KeyedUnarchiver& unarchiver)
 {
-    unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) { return QVariant::fromValue(initWithCoder(c)); });
+    unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) { return initWithCoder(c); });
 }
 
 Table Table::initWithCoder(ArchiveDecoder& coder)

@@ -2,9 +2,8 @@
 
 #include "ArchiveClassNames.h"
 #include "Exception.h"
-#include "PlistXml.h"
 
-#include <QTimeZone>
+#include <QReadWriteLock>
 #include <plist/plist.h>
 
 namespace qv {
@@ -25,73 +24,95 @@ QVariant archivableVariant(ArchivablePtr object)
 }
 
 namespace {
-plist_t node(void* p)
+struct ArchivableTypes {
+    QReadWriteLock lock;
+    QHash<int, ArchivableAccess> access;
+};
+
+ArchivableTypes& archivableTypes()
 {
-    return static_cast<plist_t>(p);
+    static ArchivableTypes types;
+    return types;
 }
-plist_t newString(const QString& s)
-{
-    return plist_new_string(s.toUtf8().constData());
-}
+
 plist_t uidNode(uint64_t index)
 {
     return plist_new_uid(index);
 }
 constexpr double secondsFrom1970To2001 = 978307200.0;
+
+const QStringList& arrayChain()
+{
+    static const QStringList chain{ArchiveClass::mutableArray(), ArchiveClass::array(), ArchiveClass::object()};
+    return chain;
+}
 }  // namespace
+
+void registerArchivableType(QMetaType type, ArchivableAccess access)
+{
+    ArchivableTypes& types = archivableTypes();
+    QWriteLocker locker(&types.lock);
+    types.access.insert(type.id(), access);
+}
+
+ArchivablePtr archivableInVariant(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<ArchivablePtr>()) return value.value<ArchivablePtr>();
+    ArchivableTypes& types = archivableTypes();
+    ArchivableAccess access = nullptr;
+    {
+        QReadLocker locker(&types.lock);
+        access = types.access.value(value.metaType().id());
+    }
+    return access ? access(value) : nullptr;
+}
 
 // ---- ArchiveEncoder ----
 
 void ArchiveEncoder::encodeInt(const QString& key, qint64 value)
 {
-    entries_[key] = plist_new_uint(static_cast<uint64_t>(value));
+    set(key, newIntegerNode(value));
 }
 
 void ArchiveEncoder::encodeFloat(const QString& key, float value)
 {
-    entries_[key] = plist_new_real(static_cast<double>(value));
+    set(key, plist_new_real(static_cast<double>(value)));
 }
 
 void ArchiveEncoder::encodeDouble(const QString& key, double value)
 {
-    entries_[key] = plist_new_real(value);
+    set(key, plist_new_real(value));
 }
 
 void ArchiveEncoder::encodeBool(const QString& key, bool value)
 {
-    entries_[key] = plist_new_bool(value ? 1 : 0);
+    set(key, plist_new_bool(value ? 1 : 0));
 }
 
 void ArchiveEncoder::encodeBytes(const QString& key, const QByteArray& bytes)
 {
-    entries_[key] = plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size()));
+    set(key, plist_new_data(bytes.constData(), static_cast<uint64_t>(bytes.size())));
 }
 
 void ArchiveEncoder::encodeObject(const QString& key, const QVariant& value)
 {
     const uint64_t ref = archiver_->objectReference(value);
-    entries_[key] = uidNode(ref);
+    set(key, uidNode(ref));
 }
 
 void ArchiveEncoder::encodeObject(const QString& key, const Archivable& object)
 {
     const uint64_t ref = archiver_->objectReference(object);
-    entries_[key] = uidNode(ref);
+    set(key, uidNode(ref));
 }
 
 void ArchiveEncoder::encodeObjectArray(const QString& key,
                                        const std::vector<const Archivable*>& objects)
 {
-    const uint64_t index = archiver_->reserve();
-    ArchiveEncoder scope(*archiver_);
-    plist_t array = plist_new_array();
-    for (const Archivable* o : objects)
-        plist_array_append_item(array, uidNode(o ? archiver_->objectReference(*o) : 0));
-    scope.entries_[ArchiveKeys::objects()] = array;
-    scope.entries_[ArchiveKeys::classKey()] = uidNode(archiver_->classReference(
-        {ArchiveClass::mutableArray(), ArchiveClass::array(), ArchiveClass::object()}));
-    archiver_->objects_[index] = archiver_->scopeToDictionary(scope);
-    entries_[key] = uidNode(index);
+    const uint64_t ref = archiver_->arrayReference(objects.size(), [&](size_t i) {
+        return objects[i] ? archiver_->objectReference(*objects[i]) : 0;
+    });
+    set(key, uidNode(ref));
 }
 
 QString ArchiveEncoder::nextUnkeyedKey()
@@ -123,21 +144,20 @@ void ArchiveEncoder::encodeUnkeyedInt(qint64 value)
 
 KeyedArchiver::KeyedArchiver() : top_(*this)
 {
-    objects_.push_back(newString(QStringLiteral("$null")));
+    objects_.emplace_back(newStringNode(QStringLiteral("$null")));
 }
 
-KeyedArchiver::~KeyedArchiver()
+KeyedArchiver::~KeyedArchiver() = default;
+
+uint64_t KeyedArchiver::append(plist_t node)
 {
-    if (!finished_) {
-        for (void* o : objects_)
-            if (o) plist_free(node(o));
-        for (auto& [key, value] : top_.entries_) plist_free(node(value));
-    }
+    objects_.emplace_back(node);
+    return objects_.size() - 1;
 }
 
 uint64_t KeyedArchiver::reserve()
 {
-    objects_.push_back(nullptr);
+    objects_.emplace_back();
     return objects_.size() - 1;
 }
 
@@ -145,38 +165,107 @@ uint64_t KeyedArchiver::classReference(const QStringList& chain)
 {
     const QString& name = chain.first();
     if (auto it = classes_.find(name); it != classes_.end()) return it.value();
-    plist_t classes = plist_new_array();
-    for (const QString& c : chain) plist_array_append_item(classes, newString(c));
-    plist_t dict = plist_new_dict();
-    plist_dict_set_item(dict, "$classes", classes);
-    plist_dict_set_item(dict, "$classname", newString(name));
-    objects_.push_back(dict);
-    const uint64_t index = objects_.size() - 1;
+    PlistNode classes(plist_new_array());
+    for (const QString& c : chain) plist_array_append_item(classes.get(), newStringNode(c));
+    PlistNode dict(plist_new_dict());
+    plist_dict_set_item(dict.get(), "$classes", classes.release());
+    plist_dict_set_item(dict.get(), "$classname", newStringNode(name));
+    const uint64_t index = append(static_cast<plist_t>(dict.release()));
     classes_.insert(name, index);
     return index;
 }
 
-void* KeyedArchiver::scopeToDictionary(ArchiveEncoder& scope)
+PlistNode KeyedArchiver::scopeToDictionary(ArchiveEncoder& scope)
 {
-    plist_t dict = plist_new_dict();
+    PlistNode dict(plist_new_dict());
     for (auto& [key, value] : scope.entries_)
-        plist_dict_set_item(dict, key.toUtf8().constData(), node(value));
+        plist_dict_set_item(dict.get(), plistText(key).constData(), static_cast<plist_t>(value.release()));
     scope.entries_.clear();
     return dict;
 }
 
-uint64_t KeyedArchiver::encodeCustom(const Archivable& object, uint64_t index)
+void KeyedArchiver::fill(uint64_t index, ArchiveEncoder& scope, const QStringList& chain)
 {
-    ArchiveEncoder scope(*this);
-    object.encodeWithCoder(scope);
-    scope.entries_[ArchiveKeys::classKey()] = uidNode(classReference(object.archiveClassChain()));
+    scope.set(ArchiveKeys::classKey(), uidNode(classReference(chain)));
     objects_[index] = scopeToDictionary(scope);
-    return index;
 }
 
 uint64_t KeyedArchiver::objectReference(const Archivable& object)
 {
-    return encodeCustom(object, reserve());
+    if (auto it = identities_.find(&object); it != identities_.end()) return it.value();
+    // Known before its contents are written, so an object that refers back to itself gets a
+    // reference instead of an endless archive.
+    const uint64_t index = reserve();
+    identities_.insert(&object, index);
+    ArchiveEncoder scope(*this);
+    object.encodeWithCoder(scope);
+    fill(index, scope, object.archiveClassChain());
+    return index;
+}
+
+uint64_t KeyedArchiver::objectReference(const ArchivablePtr& object)
+{
+    if (!object) return 0;
+    pinned_.push_back(object);
+    return objectReference(*object);
+}
+
+uint64_t KeyedArchiver::arrayReference(size_t count, const std::function<uint64_t(size_t)>& elementReference)
+{
+    // The array takes its place before its elements, as the platform writes it.
+    const uint64_t index = reserve();
+    PlistNode array(plist_new_array());
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t ref = elementReference(i);
+        plist_array_append_item(array.get(), uidNode(ref));
+    }
+    ArchiveEncoder scope(*this);
+    scope.entries_[ArchiveKeys::objects()] = std::move(array);
+    fill(index, scope, arrayChain());
+    return index;
+}
+
+uint64_t KeyedArchiver::dictionaryReference(const QVariantMap& map)
+{
+    const uint64_t index = reserve();
+    PlistNode keys(plist_new_array());
+    PlistNode values(plist_new_array());
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const uint64_t key = objectReference(QVariant(it.key()));
+        plist_array_append_item(keys.get(), uidNode(key));
+        const uint64_t value = objectReference(it.value());
+        plist_array_append_item(values.get(), uidNode(value));
+    }
+    ArchiveEncoder scope(*this);
+    scope.entries_[ArchiveKeys::keys()] = std::move(keys);
+    scope.entries_[ArchiveKeys::objects()] = std::move(values);
+    fill(index, scope,
+         {ArchiveClass::mutableDictionary(), ArchiveClass::dictionary(), ArchiveClass::object()});
+    return index;
+}
+
+uint64_t KeyedArchiver::timeZoneReference(const QTimeZone& zone)
+{
+    QString zoneName = QString::fromUtf8(zone.id());
+    if (zone == QTimeZone::utc() || zoneName.isEmpty() || zoneName == u"UTC") zoneName = QStringLiteral("GMT");
+    const uint64_t index = reserve();
+    ArchiveEncoder scope(*this);
+    scope.set(QStringLiteral("NS.name"), uidNode(objectReference(QVariant(zoneName))));
+    fill(index, scope, {ArchiveClass::timeZone(), ArchiveClass::object()});
+    return index;
+}
+
+uint64_t KeyedArchiver::dateReference(const QDateTime& date)
+{
+    const uint64_t index = reserve();
+    ArchiveEncoder scope(*this);
+    const double seconds = static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 - secondsFrom1970To2001;
+    scope.set(QStringLiteral("NS.time"), plist_new_real(seconds));
+    scope.set(QStringLiteral("NS.timezone"), uidNode(timeZoneReference(date.timeZone())));
+    scope.set(QStringLiteral("NS.format"),
+              uidNode(objectReference(QVariant(QStringLiteral("%Y-%m-%d %H:%M:%S %z")))));
+    fill(index, scope, {ArchiveClass::calendarDate(), ArchiveClass::date(), ArchiveClass::object()});
+    return index;
 }
 
 uint64_t KeyedArchiver::objectReference(const QVariant& value)
@@ -184,35 +273,23 @@ uint64_t KeyedArchiver::objectReference(const QVariant& value)
     if (!value.isValid()) return 0;
     const QMetaType type = value.metaType();
 
-    if (type == QMetaType::fromType<ArchivablePtr>()) {
-        ArchivablePtr object = value.value<ArchivablePtr>();
-        if (!object) return 0;
-        if (auto it = identities_.find(object.get()); it != identities_.end()) return it.value();
-        const uint64_t index = reserve();
-        identities_.insert(object.get(), index);
-        pinned_.push_back(object);
-        return encodeCustom(*object, index);
-    }
     if (isNullMarker(value)) {
-        ArchiveEncoder scope(*this);
         const uint64_t index = reserve();
-        scope.entries_[ArchiveKeys::classKey()] =
-            uidNode(classReference({ArchiveClass::null(), ArchiveClass::object()}));
-        objects_[index] = scopeToDictionary(scope);
+        ArchiveEncoder scope(*this);
+        fill(index, scope, {ArchiveClass::null(), ArchiveClass::object()});
         return index;
     }
+    if (type == QMetaType::fromType<QTimeZone>()) return timeZoneReference(value.value<QTimeZone>());
 
     switch (type.id()) {
     case QMetaType::QString: {
         const QString s = value.toString();
         if (auto it = strings_.find(s); it != strings_.end()) return it.value();
-        objects_.push_back(newString(s));
-        strings_.insert(s, objects_.size() - 1);
-        return objects_.size() - 1;
+        const uint64_t index = append(newStringNode(s));
+        strings_.insert(s, index);
+        return index;
     }
-    case QMetaType::Bool:
-        objects_.push_back(plist_new_bool(value.toBool() ? 1 : 0));
-        return objects_.size() - 1;
+    case QMetaType::Bool: return append(plist_new_bool(value.toBool() ? 1 : 0));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -221,83 +298,27 @@ uint64_t KeyedArchiver::objectReference(const QVariant& value)
     case QMetaType::LongLong:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        objects_.push_back(plist_new_uint(static_cast<uint64_t>(value.toLongLong())));
-        return objects_.size() - 1;
+    case QMetaType::UChar: return append(newIntegerNode(value.toLongLong()));
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        objects_.push_back(plist_new_uint(value.toULongLong()));
-        return objects_.size() - 1;
-    case QMetaType::Float:
-        objects_.push_back(plist_new_real(static_cast<double>(value.toFloat())));
-        return objects_.size() - 1;
-    case QMetaType::Double:
-        objects_.push_back(plist_new_real(value.toDouble()));
-        return objects_.size() - 1;
+    case QMetaType::ULongLong: return append(newUnsignedIntegerNode(value.toULongLong()));
+    case QMetaType::Float: return append(plist_new_real(static_cast<double>(value.toFloat())));
+    case QMetaType::Double: return append(plist_new_real(value.toDouble()));
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
-        objects_.push_back(plist_new_data(b.constData(), static_cast<uint64_t>(b.size())));
-        return objects_.size() - 1;
+        return append(plist_new_data(b.constData(), static_cast<uint64_t>(b.size())));
     }
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         const QVariantList list = value.toList();
-        const uint64_t index = reserve();
-        ArchiveEncoder scope(*this);
-        plist_t array = plist_new_array();
-        for (const QVariant& element : list) plist_array_append_item(array, uidNode(objectReference(element)));
-        scope.entries_[ArchiveKeys::objects()] = array;
-        scope.entries_[ArchiveKeys::classKey()] = uidNode(classReference(
-            {ArchiveClass::mutableArray(), ArchiveClass::array(), ArchiveClass::object()}));
-        objects_[index] = scopeToDictionary(scope);
-        return index;
+        return arrayReference(static_cast<size_t>(list.size()), [&](size_t i) { return objectReference(list[qsizetype(i)]); });
     }
     case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        const QVariantMap map = value.toMap();
-        const uint64_t index = reserve();
-        ArchiveEncoder scope(*this);
-        plist_t keys = plist_new_array();
-        plist_t values = plist_new_array();
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            plist_array_append_item(keys, uidNode(objectReference(QVariant(it.key()))));
-            plist_array_append_item(values, uidNode(objectReference(it.value())));
-        }
-        scope.entries_[ArchiveKeys::keys()] = keys;
-        scope.entries_[ArchiveKeys::objects()] = values;
-        scope.entries_[ArchiveKeys::classKey()] = uidNode(classReference(
-            {ArchiveClass::mutableDictionary(), ArchiveClass::dictionary(), ArchiveClass::object()}));
-        objects_[index] = scopeToDictionary(scope);
-        return index;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime date = value.toDateTime();
-        const uint64_t index = reserve();
-        ArchiveEncoder scope(*this);
-        const double seconds =
-            static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 - secondsFrom1970To2001;
-        scope.entries_[QStringLiteral("NS.time")] = plist_new_real(seconds);
-
-        const QTimeZone zone = date.timeZone();
-        QString zoneName = QString::fromUtf8(zone.id());
-        if (zone == QTimeZone::utc() || zoneName.isEmpty() || zoneName == u"UTC") zoneName = QStringLiteral("GMT");
-        const uint64_t zoneIndex = reserve();
-        ArchiveEncoder zoneScope(*this);
-        zoneScope.entries_[QStringLiteral("NS.name")] = uidNode(objectReference(QVariant(zoneName)));
-        zoneScope.entries_[ArchiveKeys::classKey()] =
-            uidNode(classReference({ArchiveClass::timeZone(), ArchiveClass::object()}));
-        objects_[zoneIndex] = scopeToDictionary(zoneScope);
-
-        scope.entries_[QStringLiteral("NS.timezone")] = uidNode(zoneIndex);
-        scope.entries_[QStringLiteral("NS.format")] =
-            uidNode(objectReference(QVariant(QStringLiteral("%Y-%m-%d %H:%M:%S %z"))));
-        scope.entries_[ArchiveKeys::classKey()] = uidNode(classReference(
-            {ArchiveClass::calendarDate(), ArchiveClass::date(), ArchiveClass::object()}));
-        objects_[index] = scopeToDictionary(scope);
-        return index;
-    }
+    case QMetaType::QVariantHash: return dictionaryReference(value.toMap());
+    case QMetaType::QDateTime: return dateReference(value.toDateTime());
     default: break;
     }
+    if (ArchivablePtr object = archivableInVariant(value)) return objectReference(object);
+    if (type == QMetaType::fromType<ArchivablePtr>()) return 0;  // an empty pointer is nil
     raiseInternalInconsistency(
         QStringLiteral("A value of type %1 cannot be archived").arg(QString::fromLatin1(type.name())));
 }
@@ -305,17 +326,18 @@ uint64_t KeyedArchiver::objectReference(const QVariant& value)
 QByteArray KeyedArchiver::finishEncoding()
 {
     QV_ASSERT(!finished_, QStringLiteral("The archive was already finished"));
-    plist_t root = plist_new_dict();
-    plist_dict_set_item(root, "$archiver", newString(QStringLiteral("NSKeyedArchiver")));
-    plist_t objects = plist_new_array();
-    for (void* o : objects_) plist_array_append_item(objects, o ? node(o) : newString(QStringLiteral("$null")));
-    plist_dict_set_item(root, "$objects", objects);
-    plist_dict_set_item(root, "$top", node(scopeToDictionary(top_)));
-    plist_dict_set_item(root, "$version", plist_new_uint(100000));
     finished_ = true;
+    PlistTree root(plist_new_dict());
+    plist_dict_set_item(root.get(), "$archiver", newStringNode(QStringLiteral("NSKeyedArchiver")));
+    PlistNode objects(plist_new_array());
+    for (PlistNode& o : objects_)
+        plist_array_append_item(objects.get(),
+                                o ? static_cast<plist_t>(o.release()) : newStringNode(QStringLiteral("$null")));
     objects_.clear();
-    PlistTree tree(root);
-    return writePlistXml(tree.get());
+    plist_dict_set_item(root.get(), "$objects", static_cast<plist_t>(objects.release()));
+    plist_dict_set_item(root.get(), "$top", static_cast<plist_t>(scopeToDictionary(top_).release()));
+    plist_dict_set_item(root.get(), "$version", plist_new_uint(100000));
+    return writePlistXml(root.get());
 }
 
 QByteArray KeyedArchiver::archivedDataWithRootObject(const QVariant& root)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "Archivable.h"
+#include "PlistXml.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,6 +29,9 @@ public:
     // Strings, numbers, dates, byte arrays, lists, string-keyed maps, the null marker, wrapped
     // archivable objects; an invalid QVariant is nil.
     void encodeObject(const QString& key, const QVariant& value);
+    // An object is known by its address: one referenced again, here or wrapped in a value, is
+    // written once and referred to by its reference. It must therefore live until the archive
+    // is finished.
     void encodeObject(const QString& key, const Archivable& object);
     void encodeObjectArray(const QString& key, const std::vector<const Archivable*>& objects);
 
@@ -40,13 +46,17 @@ private:
     explicit ArchiveEncoder(KeyedArchiver& archiver) : archiver_(&archiver) {}
     QString nextUnkeyedKey();
 
+    void set(const QString& key, plist_t node) { entries_[key] = PlistNode(node); }
+
     KeyedArchiver* archiver_;
-    std::map<QString, void*> entries_;  // key -> plist node; ordered so files are deterministic
+    std::map<QString, PlistNode> entries_;  // ordered so files are deterministic
     int unkeyedCount_ = 0;
 };
 
 // Writes the platform's keyed-archive form as an XML property list: "$archiver"
-// "NSKeyedArchiver", "$version" 100000, "$objects" (with "$null" first) and "$top".
+// "NSKeyedArchiver", "$version" 100000, "$objects" (with "$null" first) and "$top". Writes every
+// value the unarchiver reads. A value it cannot write raises the internal-inconsistency exception;
+// whatever was built until then is freed with the archiver.
 class KeyedArchiver {
 public:
     KeyedArchiver();
@@ -67,16 +77,23 @@ private:
     friend class ArchiveEncoder;
     uint64_t objectReference(const QVariant& value);
     uint64_t objectReference(const Archivable& object);
+    uint64_t objectReference(const ArchivablePtr& object);
+    uint64_t append(plist_t node);
     uint64_t reserve();
+    // Fills a reserved place with the scope's entries and a class record for the chain.
+    void fill(uint64_t index, ArchiveEncoder& scope, const QStringList& chain);
     uint64_t classReference(const QStringList& chain);
-    void* scopeToDictionary(ArchiveEncoder& scope);
-    uint64_t encodeCustom(const Archivable& object, uint64_t index);
+    uint64_t arrayReference(size_t count, const std::function<uint64_t(size_t)>& elementReference);
+    uint64_t dictionaryReference(const QVariantMap& map);
+    uint64_t dateReference(const QDateTime& date);
+    uint64_t timeZoneReference(const QTimeZone& zone);
+    PlistNode scopeToDictionary(ArchiveEncoder& scope);
 
-    std::vector<void*> objects_;
+    std::vector<PlistNode> objects_;  // an empty place is one still being written
     QHash<QString, uint64_t> classes_;
     QHash<QString, uint64_t> strings_;
     QHash<const void*, uint64_t> identities_;
-    std::vector<ArchivablePtr> pinned_;  // keeps shared objects alive so their addresses stay unique
+    std::vector<ArchivablePtr> pinned_;  // keeps wrapped objects alive so their addresses stay unique
     ArchiveEncoder top_;
     bool finished_ = false;
 };

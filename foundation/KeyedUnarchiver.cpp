@@ -6,6 +6,7 @@
 
 #include <QTimeZone>
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -14,9 +15,7 @@ constexpr double secondsFrom1970To2001 = 978307200.0;
 
 QString stringOf(plist_t node)
 {
-    uint64_t length = 0;
-    const char* s = plist_get_string_ptr(node, &length);
-    return s ? QString::fromUtf8(s, static_cast<qsizetype>(length)) : QString();
+    return stringValue(node);
 }
 
 bool isScalar(plist_type t)
@@ -30,6 +29,7 @@ double scalarValue(plist_t node)
     case PLIST_UINT: {
         uint64_t v = 0;
         plist_get_uint_val(node, &v);
+        if (isUnsignedAboveSignedRange(node)) return static_cast<double>(v);
         return static_cast<double>(static_cast<int64_t>(v));
     }
     case PLIST_REAL: {
@@ -46,12 +46,14 @@ double scalarValue(plist_t node)
     }
 }
 
+// Integers come back signed, but those above the signed range as the unsigned values they are.
 QVariant scalarVariant(plist_t node)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_UINT: {
         uint64_t v = 0;
         plist_get_uint_val(node, &v);
+        if (isUnsignedAboveSignedRange(node)) return QVariant::fromValue(static_cast<quint64>(v));
         return QVariant::fromValue(static_cast<qint64>(v));
     }
     case PLIST_REAL: {
@@ -96,6 +98,7 @@ double ArchiveDecoder::scalar(const QString& key)
     if (!v.isValid()) return 0.0;
     switch (v.metaType().id()) {
     case QMetaType::LongLong: return static_cast<double>(v.toLongLong());
+    case QMetaType::ULongLong: return static_cast<double>(v.toULongLong());
     case QMetaType::Double: return v.toDouble();
     case QMetaType::Bool: return v.toBool() ? 1.0 : 0.0;
     default: wrongType(key);
@@ -108,6 +111,7 @@ qint64 ArchiveDecoder::decodeInt(const QString& key)
     if (n && plist_get_node_type(n) == PLIST_UINT) {
         uint64_t v = 0;
         plist_get_uint_val(n, &v);
+        if (isUnsignedAboveSignedRange(n)) return std::numeric_limits<qint64>::max();
         return static_cast<qint64>(v);
     }
     const double d = scalar(key);
@@ -371,6 +375,9 @@ QVariant KeyedUnarchiver::decodeClassed(plist_t dict, uint64_t)
         return map;
     }
     if (name == ArchiveClass::string() || name == ArchiveClass::mutableString()) {
+        // The platform writes a mutable string's text inline; a reference is read as well.
+        plist_t text = plist_dict_get_item(dict, "NS.string");
+        if (text && plist_get_node_type(text) == PLIST_STRING) return stringOf(text);
         const std::optional<QString> s = scope.decodeString(QStringLiteral("NS.string"));
         return s.value_or(QString());
     }

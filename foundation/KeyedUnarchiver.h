@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace qv {
@@ -72,7 +73,8 @@ private:
 
 // Reads the platform's keyed-archive form from an XML property list. Only the built-in classes
 // (strings, numbers, data, arrays, dictionaries, the null marker, dates and time zones) and the
-// classes registered with a decoder are made; anything else is refused. Objects are decoded on
+// classes registered with a decoder are made; anything else is refused. Integers above the
+// signed 64-bit range read as unsigned values (quint64). Objects are decoded on
 // demand, once each: two references to one object give the same value.
 class KeyedUnarchiver {
 public:
@@ -82,6 +84,16 @@ public:
     explicit KeyedUnarchiver(const QByteArray& xml, const PlistLimits& limits = {});
 
     void registerClass(const QString& className, Decoder decoder);
+    // A decoder that answers an archivable object (held by value or by std::shared_ptr); its
+    // type is registered with the archiver too, so what is read here can always be written.
+    template <class F>
+        requires(!std::is_same_v<std::invoke_result_t<F, ArchiveDecoder&>, QVariant>)
+    void registerClass(const QString& className, F decoder)
+    {
+        using T = std::invoke_result_t<F, ArchiveDecoder&>;
+        registerArchivableType<T>();
+        registerClass(className, Decoder([decoder](ArchiveDecoder& c) { return QVariant::fromValue(decoder(c)); }));
+    }
     ArchiveDecoder& topLevel() { return *top_; }
 
     // The object stored under "root" by archivedDataWithRootObject.

@@ -2,8 +2,10 @@
 
 #include "Exception.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <clocale>
+#include <limits>
 #include <locale.h>
 
 namespace qv {
@@ -52,9 +54,24 @@ private:
     raise(ExceptionName::InvalidDocFormat, reason);
 }
 
+// XML 1.0 refuses these characters even as raw text; the platform and libplist write them raw
+// inside texts and read them back, so the structure check stands a blank in their place.
+bool isOutsideXmlCharacters(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
 void checkXml(const QByteArray& xml, const PlistLimits& limits)
 {
-    QXmlStreamReader reader(xml);
+    // Decoded here exactly as libplist reads the bytes, as UTF-8: a QString source makes the
+    // reader ignore the encoding the declaration names, so no character passes the check in one
+    // encoding and reaches libplist in another.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(xml);
+    if (utf8.hasError()) refuse(QStringLiteral("The property list is not UTF-8 text."));
+    for (QChar& c : text)
+        if (isOutsideXmlCharacters(c.unicode())) c = u' ';
+    QXmlStreamReader reader(text);
     int depth = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
@@ -76,6 +93,11 @@ void checkXml(const QByteArray& xml, const PlistLimits& limits)
         refuse(QStringLiteral("The property list is not well-formed XML: %1").arg(reader.errorString()));
 }
 
+// libplist copies texts as C strings, so a NUL byte would cut a text short. Texts travel through
+// it with 0xFF, a byte no UTF-8 text holds (and the check lets none through), in the place of
+// each NUL.
+constexpr char NulStandIn = '\xff';
+
 }  // namespace
 
 PlistTree parsePlistXml(const QByteArray& xml, const PlistLimits& limits)
@@ -84,10 +106,12 @@ PlistTree parsePlistXml(const QByteArray& xml, const PlistLimits& limits)
     if (xml.isEmpty()) refuse(QStringLiteral("The property list is empty."));
     if (xml.startsWith("bplist")) refuse(QStringLiteral("Binary property lists are not read."));
     checkXml(xml, limits);
+    QByteArray bytes = xml;
+    bytes.replace('\0', NulStandIn);
     plist_t root = nullptr;
     {
         CNumericLocale c;
-        plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &root);
+        plist_from_xml(bytes.constData(), static_cast<uint32_t>(bytes.size()), &root);
     }
     if (!root) refuse(QStringLiteral("The text is not a property list."));
     return PlistTree(root);
@@ -104,7 +128,64 @@ QByteArray writePlistXml(plist_t root)
     if (!text) raiseInternalInconsistency(QStringLiteral("Writing a property list failed"));
     QByteArray result(text, static_cast<qsizetype>(length));
     plist_to_xml_free(text);
+    result.replace(NulStandIn, '\0');
     return result;
+}
+
+QByteArray plistText(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('\0', NulStandIn);
+    return bytes;
+}
+
+plist_t newStringNode(const QString& text)
+{
+    return plist_new_string(plistText(text).constData());
+}
+
+QString stringValue(plist_t node)
+{
+    uint64_t length = 0;
+    const char* s = plist_get_string_ptr(node, &length);
+    if (!s) return QString();
+    QByteArray bytes(s, static_cast<qsizetype>(length));
+    bytes.replace(NulStandIn, '\0');
+    return QString::fromUtf8(bytes);
+}
+
+plist_t newIntegerNode(qint64 value)
+{
+    return plist_new_uint(static_cast<uint64_t>(value));
+}
+
+plist_t newUnsignedIntegerNode(quint64 value)
+{
+    if (value <= static_cast<quint64>(std::numeric_limits<qint64>::max())) return plist_new_uint(value);
+    // libplist marks an integer as unsigned only when it reads one; its constructor cannot.
+    const QByteArray xml = "<plist version=\"1.0\"><integer>" + QByteArray::number(value) + "</integer></plist>";
+    plist_t node = nullptr;
+    plist_from_xml(xml.constData(), static_cast<uint32_t>(xml.size()), &node);
+    if (!node) raiseInternalInconsistency(QStringLiteral("An unsigned integer could not be made"));
+    return node;
+}
+
+bool isUnsignedAboveSignedRange(plist_t node)
+{
+    if (plist_get_node_type(node) != PLIST_UINT) return false;
+    uint64_t value = 0;
+    plist_get_uint_val(node, &value);
+    if (value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+    // libplist 2.2 keeps the sign of such a value to itself; its written form shows it.
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(node, &text, &length);
+    if (!text) return false;
+    const QByteArrayView written(text, length);
+    const qsizetype at = written.indexOf("<integer>");
+    const bool negative = at >= 0 && at + 9 < written.size() && written[at + 9] == '-';
+    plist_to_xml_free(text);
+    return !negative;
 }
 
 }  // namespace qv

@@ -5,12 +5,18 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qvimporter {
+
+namespace {
+constexpr char NulStandIn = '\xff';
+}
 
 namespace {
 
@@ -145,8 +151,12 @@ std::optional<std::string> summaryTextOfArchive(std::string_view data)
     if (data.substr(0, 6) == "bplist") return std::nullopt;
     if (!isAcceptableXml(data, maximumXmlDepth, maximumDictionaryKeys)) return std::nullopt;
 
+    // libplist copies texts as C strings, so a NUL would cut a text short: as in the
+    // application's reader, each NUL travels through it as 0xFF, a byte no checked text holds.
+    std::string bytes(data);
+    std::replace(bytes.begin(), bytes.end(), '\0', NulStandIn);
     plist_t parsed = nullptr;
-    plist_from_xml(data.data(), static_cast<uint32_t>(data.size()), &parsed);
+    plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);
     const PlistTree tree(parsed);
     plist_t root = tree.get();
     if (!root || plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
@@ -182,7 +192,9 @@ std::optional<std::string> summaryTextOfArchive(std::string_view data)
         if (!text) return std::nullopt;
     }
     if (!text) return std::nullopt;
-    return std::string(*text);
+    std::string result(*text);
+    std::replace(result.begin(), result.end(), NulStandIn, '\0');
+    return result;
 }
 
 std::optional<std::string> readSummaryText(const char* path)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -362,8 +363,22 @@ private:
 
 bool isAcceptableXml(std::string_view text, int maximumDepth, int maximumDictionaryKeys)
 {
-    if (!hasOnlyXmlCharacters(text)) return false;
-    return Checker(text, maximumDepth, maximumDictionaryKeys).run();
+    // The application writes control characters and U+FFFE/U+FFFF raw inside texts, as libplist
+    // reads them back; XML refuses them, so the check, like the application's own reader, sees a
+    // blank in their place.
+    std::string checked(text);
+    for (size_t i = 0; i < checked.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(checked[i]);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') {
+            checked[i] = ' ';
+        } else if (b == 0xEF && i + 2 < checked.size() && static_cast<unsigned char>(checked[i + 1]) == 0xBF &&
+                   (static_cast<unsigned char>(checked[i + 2]) & 0xFE) == 0xBE) {
+            checked.replace(i, 3, "   ");
+            i += 2;
+        }
+    }
+    if (!hasOnlyXmlCharacters(checked)) return false;
+    return Checker(checked, maximumDepth, maximumDictionaryKeys).run();
 }
 
 }  // namespace qvimporter

@@ -35,7 +35,7 @@ void StockList::encodeWithCoder(ArchiveEncoder& coder) const
 void StockList::registerArchiveClass(KeyedUnarchiver& unarchiver)
 {
     unarchiver.registerClass(ClassName, [](ArchiveDecoder& c) {
-        return QVariant::fromValue(std::make_shared<StockList>(initWithCoder(c)));
+        return std::make_shared<StockList>(initWithCoder(c));
     });
 }
 

@@ -14,13 +14,13 @@ void registerArchiveClasses(KeyedUnarchiver& unarchiver)
     marketdata::StockList::registerArchiveClass(unarchiver);
     expr::Table::registerArchiveClass(unarchiver);
     unarchiver.registerClass(TradingSpecs::ClassName, [](ArchiveDecoder& c) {
-        return QVariant::fromValue(std::make_shared<TradingSpecs>(TradingSpecs::initWithCoder(c)));
+        return std::make_shared<TradingSpecs>(TradingSpecs::initWithCoder(c));
     });
     unarchiver.registerClass(SignalRuleDescriptor::ClassName, [](ArchiveDecoder& c) {
-        return QVariant::fromValue(SignalRuleDescriptor::initWithCoder(c));
+        return SignalRuleDescriptor::initWithCoder(c);
     });
     unarchiver.registerClass(TradeStrategyDescriptor::ClassName, [](ArchiveDecoder& c) {
-        return QVariant::fromValue(TradeStrategyDescriptor::initWithCoder(c));
+        return TradeStrategyDescriptor::initWithCoder(c);
     });
 }
 

@@ -9,6 +9,9 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/UndoManager.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace qv::sim {
 
 using expr::FailureActionReportString;
@@ -76,6 +79,7 @@ void TradeStrategyDescriptor::setNotes(const QString& text) { changeProperty(Key
 
 QVariant TradeStrategyDescriptor::valueForKey(const QString& key) const
 {
+    if (key == SignalRuleDescriptorsKeyPath) return QVariant::fromValue(rules_);
     if (key == Key::name) return name_;
     if (key == Key::descriptionForUser) return descriptionForUser_;
     if (key == Key::notes) return notes_;
@@ -84,18 +88,40 @@ QVariant TradeStrategyDescriptor::valueForKey(const QString& key) const
 
 void TradeStrategyDescriptor::setValueForKey(const QString& key, const QVariant& value)
 {
-    if (key == Key::name) setName(value.toString());
+    if (key == SignalRuleDescriptorsKeyPath) setSignalRuleDescriptors(value.value<RuleList>());
+    else if (key == Key::name) setName(value.toString());
     else if (key == Key::descriptionForUser) setDescriptionForUser(value.toString());
     else if (key == Key::notes) setNotes(value.toString());
     else raiseInternalInconsistency(QStringLiteral("Unknown key of a strategy descriptor: ") + key);
 }
 
+bool TradeStrategyDescriptor::holdsRule(const SignalRuleDescriptorPtr& rule) const
+{
+    return std::find(rules_.begin(), rules_.end(), rule) != rules_.end();
+}
+
+// Reports the change to the list's observers around applying it.
+void TradeStrategyDescriptor::changeRuleList(RuleListChange change, const std::function<void()>& apply)
+{
+    changes_.push_back(std::move(change));
+    struct Pop {
+        std::vector<RuleListChange>& changes;
+        ~Pop() { changes.pop_back(); }
+    } pop{changes_};
+    willChangeValueForKey(SignalRuleDescriptorsKeyPath);
+    apply();
+    didChangeValueForKey(SignalRuleDescriptorsKeyPath);
+}
+
 void TradeStrategyDescriptor::setSignalRuleDescriptors(const RuleList& rules)
 {
     if (rules == rules_) return;
-    for (const SignalRuleDescriptorPtr& rule : rules_) stopObservingSignalRuleDescriptor(rule);
-    rules_ = rules;
-    for (const SignalRuleDescriptorPtr& rule : rules_) startObservingSignalRuleDescriptor(rule);
+    changeRuleList({RuleListChange::Kind::Setting, {}}, [&] {
+        const RuleList old = std::exchange(rules_, rules);
+        for (const SignalRuleDescriptorPtr& rule : old)
+            if (!holdsRule(rule)) stopObservingSignalRuleDescriptor(rule);
+        for (const SignalRuleDescriptorPtr& rule : rules_) startObservingSignalRuleDescriptor(rule);
+    });
 }
 
 const SignalRuleDescriptorPtr& TradeStrategyDescriptor::objectInSignalRuleDescriptorsAtIndex(size_t index) const
@@ -117,7 +143,9 @@ void TradeStrategyDescriptor::insertObjectInSignalRuleDescriptorsAtIndex(SignalR
         if (!undoManager_->isUndoing()) undoManager_->setActionName(QStringLiteral("Insert Signal Rule"));
     }
     startObservingSignalRuleDescriptor(rule);
-    rules_.insert(rules_.begin() + static_cast<std::ptrdiff_t>(index), std::move(rule));
+    changeRuleList({RuleListChange::Kind::Insertion, {index}}, [&] {
+        rules_.insert(rules_.begin() + static_cast<std::ptrdiff_t>(index), std::move(rule));
+    });
 }
 
 void TradeStrategyDescriptor::removeObjectFromSignalRuleDescriptorsAtIndex(size_t index)
@@ -130,8 +158,10 @@ void TradeStrategyDescriptor::removeObjectFromSignalRuleDescriptorsAtIndex(size_
         });
         if (!undoManager_->isUndoing()) undoManager_->setActionName(QStringLiteral("Delete Signal Rule"));
     }
-    stopObservingSignalRuleDescriptor(rule);
-    rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(index));
+    changeRuleList({RuleListChange::Kind::Removal, {index}}, [&] {
+        rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(index));
+        if (!holdsRule(rule)) stopObservingSignalRuleDescriptor(rule);
+    });
 }
 
 void TradeStrategyDescriptor::startObservingSignalRuleDescriptor(const SignalRuleDescriptorPtr& rule)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,19 @@ public:
     UndoManager* undoManager() const { return undoManager_; }
     void setUndoManager(UndoManager* undoManager) { undoManager_ = undoManager; }
 
+    // The rules as an observable to-many property: observers of SignalRuleDescriptorsKeyPath hear
+    // of every setting, insertion and removal (those of undo and redo included), with the whole
+    // list before and after as the old and new values; while they are told, ruleListChange()
+    // says which kind of change it is and at which places.
+    struct RuleListChange {
+        enum class Kind { Setting, Insertion, Removal };
+        Kind kind = Kind::Setting;
+        std::vector<size_t> indexes;  // the places inserted or removed; none for a setting
+    };
+    static inline const QString SignalRuleDescriptorsKeyPath = QStringLiteral("signalRuleDescriptors");
+    // The change being reported, or nothing outside a report.
+    const RuleListChange* ruleListChange() const { return changes_.empty() ? nullptr : &changes_.back(); }
+
     const RuleList& signalRuleDescriptors() const { return rules_; }
     void setSignalRuleDescriptors(const RuleList& rules);
     size_t countOfSignalRuleDescriptors() const { return rules_.size(); }
@@ -55,6 +69,7 @@ public:
 
     void startObservingSignalRuleDescriptor(const SignalRuleDescriptorPtr& rule);
     void stopObservingSignalRuleDescriptor(const SignalRuleDescriptorPtr& rule);
+    // A rule is observed once, however often it appears, for as long as one of its places remains.
     // Registers the inverse of an observed rule edit.
     void handleUndoOfChange(const KeyValueObservable::Change& change, const SignalRuleDescriptorPtr& rule,
                             const QString& keyPath);
@@ -75,6 +90,8 @@ public:
 private:
     TradeStrategyDescriptor();
     static SignalRuleDescriptorPtr ruleFromVersion1Row(const QVariantMap& row);
+    bool holdsRule(const SignalRuleDescriptorPtr& rule) const;
+    void changeRuleList(RuleListChange change, const std::function<void()>& apply);
 
     QString name_;
     QString descriptionForUser_;
@@ -82,6 +99,7 @@ private:
     RuleList rules_;
     QPointer<UndoManager> undoManager_;
     QHash<const SignalRuleDescriptor*, std::vector<KeyValueObservable::ObserverId>> observations_;
+    std::vector<RuleListChange> changes_;  // the changes being reported, innermost last
 };
 
 using TradeStrategyDescriptorPtr = std::shared_ptr<TradeStrategyDescriptor>;

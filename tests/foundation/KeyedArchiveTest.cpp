@@ -3,7 +3,10 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "tests/common/TestSupport.h"
 
+#include <QPoint>
+#include <QTimeZone>
 #include <QXmlStreamReader>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -212,4 +215,237 @@ TEST(KeyedArchive, RefusesCyclesAndWrongTypes)
     KeyedUnarchiver u(cycle);
     EXPECT_THROW(u.decodeRootObject(), Exception);
     EXPECT_THROW(u.topLevel().decodeString(QStringLiteral("name")), Exception);
+}
+
+namespace {
+
+// A hand-written archive in the platform's form: the objects after "$null", then the top level.
+QByteArray platformArchive(const QByteArray& objects, const QByteArray& top)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>"
+           "<key>$archiver</key><string>NSKeyedArchiver</string>"
+           "<key>$objects</key><array><string>$null</string>" +
+           objects + "</array><key>$top</key><dict>" + top +
+           "</dict><key>$version</key><integer>100000</integer></dict></plist>\n";
+}
+
+QByteArray uid(int n)
+{
+    return "<dict><key>CF$UID</key><integer>" + QByteArray::number(n) + "</integer></dict>";
+}
+
+QByteArray classRecord(const QByteArray& name, const QByteArray& super = "NSObject")
+{
+    return "<dict><key>$classname</key><string>" + name + "</string><key>$classes</key><array><string>" + name +
+           "</string><string>" + super + "</string></array></dict>";
+}
+
+// A value-type object whose only content is a dictionary, as a table's rows are held.
+struct Cell : Archivable {
+    QVariantMap contents;
+    QString archiveClassName() const override { return QStringLiteral("Cell"); }
+    void encodeWithCoder(ArchiveEncoder& c) const override { c.encodeObject(QStringLiteral("ContentsKey"), contents); }
+    static Cell decode(ArchiveDecoder& c)
+    {
+        Cell cell;
+        cell.contents = c.decodeMap(QStringLiteral("ContentsKey")).value_or(QVariantMap());
+        return cell;
+    }
+};
+
+// A text from a literal, NUL characters included.
+template <size_t N> QString wholeText(const char16_t (&s)[N])
+{
+    return QString::fromUtf16(s, N - 1);
+}
+
+QString readText(const QByteArray& xml, const char* key = "T")
+{
+    KeyedUnarchiver u(xml);
+    return u.topLevel().decodeText(QString::fromLatin1(key));
+}
+
+QByteArray archiveOfText(const QString& text)
+{
+    KeyedArchiver a;
+    a.topLevel().encodeObject(QStringLiteral("T"), text);
+    return a.finishEncoding();
+}
+
+}  // namespace
+
+TEST(KeyedArchive, ReadsMutableStringsInlineAndByReference)
+{
+    // The platform writes a mutable string's text inline under "NS.string".
+    const QByteArray inlineForm = platformArchive(
+        "<dict><key>$class</key>" + uid(2) + "<key>NS.string</key><string>Kept note</string></dict>" +
+            "<dict><key>$classname</key><string>NSMutableString</string><key>$classes</key><array>"
+            "<string>NSMutableString</string><string>NSString</string><string>NSObject</string></array></dict>",
+        "<key>T</key>" + uid(1));
+    EXPECT_EQ(readText(inlineForm), QStringLiteral("Kept note"));
+
+    const QByteArray referenceForm = platformArchive(
+        "<dict><key>$class</key>" + uid(2) + "<key>NS.string</key>" + uid(3) + "</dict>" +
+            classRecord("NSMutableString", "NSString") + "<string>By reference</string>",
+        "<key>T</key>" + uid(1));
+    EXPECT_EQ(readText(referenceForm), QStringLiteral("By reference"));
+
+    const QByteArray wrongType = platformArchive(
+        "<dict><key>$class</key>" + uid(2) + "<key>NS.string</key><integer>4</integer></dict>" +
+            classRecord("NSMutableString", "NSString"),
+        "<key>T</key>" + uid(1));
+    EXPECT_THROW(readText(wrongType), Exception);
+}
+
+TEST(KeyedArchive, TextsAreWrittenWholeAndReadBack)
+{
+    const QString texts[] = {
+        QStringLiteral("bell \u0007 and escape \u001b in a note"),
+        wholeText(u"before\u0000after"),
+        wholeText(u"\u0000"),
+        wholeText(u"ends with a nul\u0000"),
+        QStringLiteral("tab\tline\nreturn\r<&>]]>"),
+        wholeText(u"non-characters \uFFFE\uFFFF, a surrogate pair \U0001F4C8"),
+        QString(),
+    };
+    for (const QString& text : texts) {
+        const QByteArray xml = archiveOfText(text);
+        EXPECT_EQ(readText(xml), text) << text.toStdString();
+        EXPECT_EQ(readText(xml).size(), text.size());
+        EXPECT_EQ(archiveOfText(readText(xml)), xml);  // read and written again, byte for byte
+    }
+    // Control characters stand raw in the file, as the platform writes them.
+    EXPECT_TRUE(archiveOfText(QStringLiteral("a\u0001b")).contains("<string>a\x01" "b</string>"));
+
+    // A file of the platform with raw control characters and a NUL inside texts.
+    const QByteArray platform = platformArchive(QByteArray("<string>x\x02y\x00z</string>", 22), "<key>T</key>" + uid(1));
+    EXPECT_EQ(readText(platform), wholeText(u"x\u0002y\u0000z"));
+}
+
+TEST(KeyedArchive, ChecksTheBytesAsLibplistReadsThem)
+{
+    // Read as UTF-7, the two texts open and close a comment around 300 nested arrays, which
+    // libplist, reading UTF-8, builds; the check must see them too.
+    QByteArray deep;
+    for (int i = 0; i < 300; ++i) deep += "<array>";
+    for (int i = 0; i < 300; ++i) deep += "</array>";
+    QByteArray hidden = platformArchive("<array><string>+ADwAIQAtAC0-</string>" + deep + "<string>+AC0ALQA+-</string></array>",
+                                        "<key>T</key>" + uid(1));
+    hidden.replace("encoding=\"UTF-8\"", "encoding=\"UTF-7\"");
+    try {
+        KeyedUnarchiver u(hidden);
+        ADD_FAILURE() << "the hidden nesting was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("The property list is nested too deeply."));
+    }
+
+    // Whatever the declaration names, the bytes are UTF-8.
+    QByteArray latin = platformArchive("<string>Zürich</string>", "<key>T</key>" + uid(1));
+    latin.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+    EXPECT_EQ(readText(latin), QStringLiteral("Zürich"));
+
+    // Bytes that are no UTF-8 are refused, also where the declaration names another encoding.
+    QByteArray notUtf8 = platformArchive("<string>Z\xfcrich</string>", "<key>T</key>" + uid(1));
+    notUtf8.replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+    EXPECT_THROW(readText(notUtf8), Exception);
+}
+
+TEST(KeyedArchive, WritesEveryValueItReads)
+{
+    // A cell whose contents hold another cell and a time zone, as a stored table may hold them.
+    const QByteArray xml = platformArchive(
+        "<dict><key>$class</key>" + uid(2) + "<key>ContentsKey</key>" + uid(3) + "</dict>" + classRecord("Cell") +
+            "<dict><key>$class</key>" + uid(4) + "<key>NS.keys</key><array>" + uid(5) + uid(6) +
+            "</array><key>NS.objects</key><array>" + uid(7) + uid(9) + "</array></dict>" +
+            classRecord("NSDictionary") + "<string>inner</string><string>zone</string>" +
+            "<dict><key>$class</key>" + uid(2) + "<key>ContentsKey</key>" + uid(0) + "</dict>" +
+            "<string>unused</string>" + "<dict><key>$class</key>" + uid(10) + "<key>NS.name</key>" + uid(11) + "</dict>" +
+            classRecord("NSTimeZone") + "<string>Europe/Zurich</string>",
+        "<key>root</key>" + uid(1));
+    auto readCell = [](const QByteArray& bytes) {
+        KeyedUnarchiver u(bytes);
+        u.registerClass(QStringLiteral("Cell"), &Cell::decode);
+        return u.decodeRootObject();
+    };
+    const QVariant root = readCell(xml);
+    ASSERT_EQ(root.metaType(), QMetaType::fromType<Cell>());
+    const QByteArray written = KeyedArchiver::archivedDataWithRootObject(root);
+    const Cell again = readCell(written).value<Cell>();
+    ASSERT_EQ(again.contents.size(), 2);
+    EXPECT_EQ(again.contents.value("inner").metaType(), QMetaType::fromType<Cell>());
+    EXPECT_EQ(again.contents.value("zone").value<QTimeZone>().id(), QByteArray("Europe/Zurich"));
+    EXPECT_EQ(KeyedArchiver::archivedDataWithRootObject(readCell(written)), written);
+
+    // A value of no archivable type is an internal error, and everything built until then goes
+    // with the archiver (the sanitizer build checks for leaks).
+    QVariantList list;
+    for (int i = 0; i < 100; ++i) list << QStringLiteral("text %1").arg(i) << QVariantMap{{"k", i}};
+    list << QVariant(QPoint(1, 2));
+    KeyedArchiver archiver;
+    EXPECT_THROW(archiver.topLevel().encodeObject(QStringLiteral("L"), list), Exception);
+    EXPECT_THROW(KeyedArchiver::archivedDataWithRootObject(list), Exception);
+}
+
+TEST(KeyedArchive, AnObjectReferencedTwiceIsWrittenOnce)
+{
+    auto point = std::make_shared<Point>();
+    point->x = 3;
+    Point other;
+    KeyedArchiver archiver;
+    ArchiveEncoder& top = archiver.topLevel();
+    top.encodeObject(QStringLiteral("A"), *point);
+    top.encodeObject(QStringLiteral("B"), *point);
+    top.encodeObjectArray(QStringLiteral("L"), {point.get(), &other, point.get()});
+    top.encodeObject(QStringLiteral("W"), QVariantList{archivableVariant(point)});
+    const QByteArray xml = archiver.finishEncoding();
+    EXPECT_EQ(xml.count("<key>XKey</key>"), 2);  // the shared point and the other one
+
+    KeyedUnarchiver u(xml);
+    u.registerClass(QStringLiteral("Point"), Point::decode);
+    const auto at = [](const QVariant& v) { return v.value<ArchivablePtr>().get(); };
+    const QVariantList list = u.topLevel().decodeList(QStringLiteral("L")).value();
+    const Archivable* a = at(u.topLevel().decodeObject(QStringLiteral("A")));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(at(u.topLevel().decodeObject(QStringLiteral("B"))), a);
+    EXPECT_EQ(at(list[0]), a);
+    EXPECT_EQ(at(list[2]), a);
+    EXPECT_NE(at(list[1]), a);
+    EXPECT_EQ(at(u.topLevel().decodeList(QStringLiteral("W")).value()[0]), a);
+}
+
+TEST(KeyedArchive, UnsignedIntegersAboveTheSignedRange)
+{
+    struct Case {
+        QVariant value;
+        const char* written;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {QVariant::fromValue(std::numeric_limits<quint64>::max()), "18446744073709551615",
+         QVariant::fromValue(std::numeric_limits<quint64>::max())},
+        {QVariant::fromValue(quint64(1) << 63), "9223372036854775808", QVariant::fromValue(quint64(1) << 63)},
+        {QVariant::fromValue(quint64(std::numeric_limits<qint64>::max())), "9223372036854775807",
+         QVariant::fromValue(std::numeric_limits<qint64>::max())},
+        {QVariant::fromValue(qint64(-1)), "-1", QVariant::fromValue(qint64(-1))},
+        {QVariant::fromValue(std::numeric_limits<qint64>::min()), "-9223372036854775808",
+         QVariant::fromValue(std::numeric_limits<qint64>::min())},
+    };
+    for (const Case& c : cases) {
+        KeyedArchiver a;
+        a.topLevel().encodeObject(QStringLiteral("N"), c.value);
+        const QByteArray xml = a.finishEncoding();
+        EXPECT_TRUE(xml.contains(QByteArray("<integer>") + c.written + "</integer>")) << c.written;
+        KeyedUnarchiver u(xml);
+        const QVariant back = u.topLevel().decodeObject(QStringLiteral("N"));
+        EXPECT_EQ(back.metaType(), c.read.metaType()) << c.written;
+        EXPECT_EQ(back, c.read) << c.written;
+    }
+    // Inline in a scope, as the platform writes a large unsigned number; a signed read saturates.
+    const QByteArray inlineValue = platformArchive("", "<key>N</key><integer>18446744073709551615</integer>");
+    KeyedUnarchiver u(inlineValue);
+    EXPECT_EQ(u.topLevel().decodeObject(QStringLiteral("N")), QVariant::fromValue(std::numeric_limits<quint64>::max()));
+    EXPECT_EQ(u.topLevel().decodeInt(QStringLiteral("N")), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(u.topLevel().decodeDouble(QStringLiteral("N")), 18446744073709551615.0);
 }

@@ -284,9 +284,10 @@ TEST_F(SummaryImport, SummaryDictionaryForms)
          std::nullopt},
         {"unknown entity", archive(summary(stringObject("&t;"))), std::nullopt},
         {"reference to no character", archive(summary(stringObject("&#0;"))), std::nullopt},
-        {"control character", archive(summary(stringObject("Plot\x01 close"))), std::nullopt},
+        {"control character", archive(summary(stringObject("Plot\x01 close"))), "Plot\x01 close"},
         {"malformed UTF-8", archive(summary(stringObject("Plot \xC3\x28 close"))), std::nullopt},
-        {"NUL byte", archive(summary(stringObject(std::string("Plot\0close", 10)))), std::nullopt},
+        // The attribute's text is a C string: it ends where the document's text holds a NUL.
+        {"NUL byte", archive(summary(stringObject(std::string("Plot\0close", 10)))), "Plot"},
         {"mismatched tags", archive(summary("<string>Plot close</strin>")), std::nullopt},
         {"second root element", valid + "<plist/>", std::nullopt},
         {"truncated", valid.substr(0, valid.size() / 2), std::nullopt},

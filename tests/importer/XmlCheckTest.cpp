@@ -9,8 +9,17 @@
 
 namespace {
 
-bool qtAccepts(const std::string& text)
+// As the application's reader checks: raw control characters and U+FFFE/U+FFFF, which it writes
+// inside texts, count as blanks.
+bool qtAccepts(std::string text)
 {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') text[i] = ' ';
+        if (b == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE)
+            text.replace(i, 3, "   ");
+    }
     QXmlStreamReader reader(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     while (!reader.atEnd()) reader.readNext();
     return !reader.hasError();
@@ -88,9 +97,9 @@ TEST(ImporterXml, AcceptsOnlyWhatTheApplicationsReaderAccepts)
         {"<a>&#xD800;</a>", false},
         {"<a>&#x110000;</a>", false},
         {"<a>&#1;</a>", false},
-        {"<a>\x01</a>", false},
-        {std::string("<a>\0</a>", 8), false},
-        {"<a>\xEF\xBF\xBF</a>", false},
+        {"<a>\x01</a>", true},
+        {std::string("<a>\0</a>", 8), true},
+        {"<a>\xEF\xBF\xBF</a>", true},
         {"<a>\xFF</a>", false},
         {"<a>\xC0\x80</a>", false},
         {"<a>\xED\xA0\x80</a>", false},

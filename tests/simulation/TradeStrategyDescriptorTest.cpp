@@ -158,6 +158,82 @@ TEST(StrategyDescriptor, UndoAndRedoOfRuleEdits)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST(StrategyDescriptor, TheRuleListIsObservable)
+{
+    UndoManager undo;
+    auto d = strategy({});
+    d->setUndoManager(&undo);
+    const auto a = ruleDescriptor("Buy", "Market Open", "true");
+    const auto b = ruleDescriptor("Sell", "Market Close", "false");
+
+    // Each report as kind, places, count before and count after.
+    QStringList reports;
+    const auto kind = [](TradeStrategyDescriptor::RuleListChange::Kind k) {
+        using K = TradeStrategyDescriptor::RuleListChange::Kind;
+        return k == K::Setting ? "set" : k == K::Insertion ? "insert" : "remove";
+    };
+    d->addObserver(TradeStrategyDescriptor::SignalRuleDescriptorsKeyPath,
+                   [&](KeyValueObservable&, const KeyValueObservable::Change& c) {
+                       const auto* change = d->ruleListChange();
+                       ASSERT_NE(change, nullptr);
+                       QStringList places;
+                       for (size_t i : change->indexes) places << QString::number(i);
+                       reports << QStringLiteral("%1 [%2] %3->%4")
+                                      .arg(QString::fromLatin1(kind(change->kind)), places.join(u','))
+                                      .arg(c.oldValue.value<TradeStrategyDescriptor::RuleList>().size())
+                                      .arg(c.newValue.value<TradeStrategyDescriptor::RuleList>().size());
+                   });
+    auto step = [&](auto&& f) {
+        undo.beginUndoGrouping();
+        f();
+        undo.endUndoGrouping();
+    };
+    step([&] { d->insertObjectInSignalRuleDescriptorsAtIndex(a, 0); });
+    step([&] { d->insertObjectInSignalRuleDescriptorsAtIndex(b, 0); });
+    step([&] { d->removeObjectFromSignalRuleDescriptorsAtIndex(1); });
+    undo.undo();
+    undo.redo();
+    d->setSignalRuleDescriptors({a, b, a});
+    d->setValueForKey(TradeStrategyDescriptor::SignalRuleDescriptorsKeyPath,
+                      QVariant::fromValue(TradeStrategyDescriptor::RuleList{b}));
+    EXPECT_EQ(reports, QStringList({"insert [0] 0->1", "insert [0] 1->2", "remove [1] 2->1", "insert [1] 1->2",
+                                    "remove [1] 2->1", "set [] 1->3", "set [] 3->1"}));
+    EXPECT_EQ(d->ruleListChange(), nullptr);
+    EXPECT_EQ(d->valueForKey(TradeStrategyDescriptor::SignalRuleDescriptorsKeyPath).value<TradeStrategyDescriptor::RuleList>(),
+              TradeStrategyDescriptor::RuleList{b});
+}
+
+TEST(StrategyDescriptor, ARuleInTwoPlacesIsObservedWhileOneRemains)
+{
+    UndoManager undo;
+    auto d = strategy({});
+    d->setUndoManager(&undo);
+    const auto r = ruleDescriptor("Buy", "Market Open", "true");
+    d->insertObjectInSignalRuleDescriptorsAtIndex(r, 0);
+    d->insertObjectInSignalRuleDescriptorsAtIndex(r, 1);
+    const auto editRecordsUndo = [&] {
+        undo.removeAllActions();
+        r->setCommentString(r->commentString() + u'x');
+        return undo.canUndo();
+    };
+    EXPECT_TRUE(editRecordsUndo());
+    // One observation for both places: one edit is one undo step.
+    undo.undo();
+    EXPECT_FALSE(undo.canUndo());
+
+    d->removeObjectFromSignalRuleDescriptorsAtIndex(0);
+    EXPECT_TRUE(editRecordsUndo());
+    d->removeObjectFromSignalRuleDescriptorsAtIndex(0);
+    EXPECT_FALSE(editRecordsUndo());
+
+    // The same through setting the list.
+    d->setSignalRuleDescriptors({r, r});
+    d->setSignalRuleDescriptors({r});
+    EXPECT_TRUE(editRecordsUndo());
+    d->setSignalRuleDescriptors({});
+    EXPECT_FALSE(editRecordsUndo());
+}
+
 TEST(StrategyDescriptor, CopiesAreDeep)
 {
     auto d = strategy({ruleDescriptor("Sell", "Stop Order", "true", "Custom...", "Low(-2)")});

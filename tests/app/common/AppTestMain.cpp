@@ -10,9 +10,8 @@ int main(int argc, char** argv)
 {
     QTemporaryDir home;
     qv::test::preparePrivateEnvironment(home.path());
-    // Offscreen also when the build lists the tests, which runs the program without the tests'
-    // environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The build lists each program's tests by running it, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qv::test::preparePrivateSettings(home.path());
     ::testing::InitGoogleTest(&argc, argv);
