@@ -3,13 +3,13 @@
 #include "ExpressionInfoPage.h"
 #include "ExpressionLibraryWindow.h"
 #include "PrivateTemporaryFolder.h"
+#include "UrlOpener.h"
 
 #include "expressions/ExpressionFactory.h"
 #include "expressions/ExpressionKind.h"
 #include "foundation/ExceptionLog.h"
 #include "foundation/Log.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QSaveFile>
 #include <QSet>
@@ -178,7 +178,7 @@ bool ExpressionLibraryController::linkOpensInBrowser(const QUrl& url)
 
 void ExpressionLibraryController::decidePolicyForNewWindowAction(const QUrl& url)
 {
-    if (linkOpensInBrowser(url)) QDesktopServices::openUrl(url);
+    if (linkOpensInBrowser(url)) UrlOpener::shared().openUrl(url);
     else Log::write(QStringLiteral("Quorvane does not open the link %1 of an expression page.").arg(url.toString()));
 }
 

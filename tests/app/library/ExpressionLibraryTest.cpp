@@ -7,9 +7,9 @@
 #include "expressions/FloatConstant.h"
 #include "expressions/SumOperator.h"
 #include "foundation/Log.h"
+#include "tests/app/servicesupport/ServicesTestSupport.h"
 #include "tests/common/TestSupport.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,26 +23,6 @@
 using qv::app::ExpressionLibraryController;
 
 namespace {
-
-// Records the addresses handed to the desktop instead of opening them.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    UrlRecorder()
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript", "x-program"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~UrlRecorder() override
-    {
-        for (const char* scheme : {"http", "https", "mailto", "file", "ftp", "javascript", "x-program"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> opened;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { opened.append(url); }
-};
 
 // The temporary and runtime folders of the process point into a folder of the test's own.
 class LibraryTest : public ::testing::Test {
@@ -217,7 +197,7 @@ TEST_F(LibraryTest, APageThatCannotBeBuiltLeavesThePageOnView)
 
 TEST_F(LibraryTest, OnlyWebAndMailLinksLeaveForTheBrowserAndThePageStays)
 {
-    UrlRecorder recorder;
+    qv::test::RecordingUrlOpener recorder;
     ExpressionLibraryController library(testKinds());
     ASSERT_TRUE(library.loadInfoForExpressionName(QStringLiteral("Test Bandwidth")));
     const QString shown = library.window()->expressionWebView()->toPlainText();
@@ -268,5 +248,3 @@ TEST_F(LibraryTest, APluginKindRegisteredWithTheFactoryIsListedWithItsPage)
 }
 
 }  // namespace
-
-#include "ExpressionLibraryTest.moc"
