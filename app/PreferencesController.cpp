@@ -5,6 +5,9 @@
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/DataSourceClass.h"
+#include "marketdata/FileDataSetFactory.h"
+#include "marketdata/OandaForexDataSetFactory.h"
+#include "marketdata/YahooDataSetFactory.h"
 
 #include <QDir>
 
@@ -25,7 +28,11 @@ PreferencesController::Registration PreferencesController::firstRegistration()
         {SelectedStockDataSourceKey, marketdata::DataSetFactory::defaultDataSourceName()},
         {DataRetrievalBehaviorKey, 0},
         {AddNewDataToDatabaseKey, 1},
-        {FileDataSetFactoryRootDirectoryKey, Folders::applicationSupportFolder() + QStringLiteral("/CSV Data")},
+        {FileDataSetFactoryRootDirectoryKey, marketdata::FileDataSetFactory::defaultRootDirectoryPath()},
+        {marketdata::YahooDataSetFactory::QuotesServiceBaseAddressKey,
+         marketdata::YahooDataSetFactory::DefaultQuotesServiceBaseAddress},
+        {marketdata::OandaForexDataSetFactory::ExchangeRateServiceBaseAddressKey,
+         marketdata::OandaForexDataSetFactory::DefaultExchangeRateServiceBaseAddress},
         {TableViewFontSize, 11.0f},
         {TableViewFontSizeMinimum, 6.0f},
         {TableViewFontSizeMaximum, 24.0f},

@@ -1,17 +1,22 @@
 #include "ProgramEntry.h"
 
 #include "expressions/indicators/TALibStartup.h"
+#include "foundation/Log.h"
+#include "platform/fidal/fidal.h"
 
 namespace qv::app {
 
 void startFIDALDataLayer()
 {
-    // FD_Initialize({0, 0}) goes here when the FIDAL layer is built.
+    const FD_InitializeParam parameters{0, 0};
+    if (const FD_RetCode code = FD_Initialize(&parameters); code != FD_SUCCESS)
+        Log::write(QStringLiteral("FD_Initialize failed with return code %1.").arg(code));
 }
 
 void shutdownFIDALDataLayer()
 {
-    // FD_Shutdown() goes here when the FIDAL layer is built.
+    if (const FD_RetCode code = FD_Shutdown(); code != FD_SUCCESS)
+        Log::write(QStringLiteral("FD_Shutdown failed with return code %1.").arg(code));
 }
 
 ProgramLibraries ProgramLibraries::standard()

@@ -45,6 +45,21 @@ int dayText(const CalendarDate& date, char* out);
 CalendarDate dateFromDayText(QUtf8StringView text, const QTimeZone& zone);
 CalendarDate dateFromDayText(QStringView text, const QTimeZone& zone);
 
+// Readers of the day texts that price replies and price files hold. Each gives midnight of the
+// day in the zone given, or an invalid date when the text is no such day; blanks around the text
+// are ignored. Two-digit years 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068.
+//
+// Day of month, English month abbreviation and two-digit year joined by hyphens: "3-Jan-05",
+// "03-jan-05".
+CalendarDate dateFromDayMonthAbbreviationText(QStringView text, const QTimeZone& zone);
+// Month, day of month and four-digit year joined by slashes: "1/3/2005", "01/03/2005".
+CalendarDate dateFromMonthDayYearText(QStringView text, const QTimeZone& zone);
+// A day written in any of the usual ways: "2005-01-03", "2005/01/03", "1/3/2005", "1/3/05",
+// "3-Jan-2005", "3-Jan-05", "3 January 2005", "Jan 3, 2005", "January 3 2005". Month names are
+// English, full or abbreviated, in any case; a day comes before its month only where the month
+// is a name.
+CalendarDate dateFromFreeFormText(QStringView text, const QTimeZone& zone);
+
 // The current date and time, in the default zone. Tests can fix it.
 class Clock {
 public:

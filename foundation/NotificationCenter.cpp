@@ -15,45 +15,101 @@ NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& na
                                                                Callback callback)
 {
     std::lock_guard lock(mutex_);
-    auto next = std::make_shared<std::vector<Entry>>(*observers_);
     const ObserverId id = nextId_++;
-    next->push_back(Entry{id, name, object, std::move(callback),
-                          std::make_shared<std::atomic<bool>>(true)});
-    observers_ = std::move(next);
+    observersByObject_[object].push_back(std::make_shared<Entry>(id, name, object, std::move(callback)));
+    objectOfObserver_.emplace(id, object);
+    generation_.fetch_add(1, std::memory_order_release);
     return id;
 }
 
 void NotificationCenter::removeObserver(ObserverId id)
 {
     std::lock_guard lock(mutex_);
-    auto next = std::make_shared<std::vector<Entry>>();
-    next->reserve(observers_->size());
-    for (const Entry& e : *observers_) {
-        if (e.id == id) e.active->store(false, std::memory_order_release);
-        else next->push_back(e);
+    const auto found = objectOfObserver_.find(id);
+    if (found == objectOfObserver_.end()) return;
+    const auto bucket = observersByObject_.find(found->second);
+    objectOfObserver_.erase(found);
+    std::vector<std::shared_ptr<Entry>>& entries = bucket->second;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if ((*it)->id != id) continue;
+        (*it)->active.store(false, std::memory_order_release);
+        entries.erase(it);
+        break;
     }
-    observers_ = std::move(next);
+    // An object's address may be taken again by another: its bucket starts afresh.
+    if (entries.empty()) observersByObject_.erase(bucket);
+    generation_.fetch_add(1, std::memory_order_release);
+}
+
+void NotificationCenter::collect(const QString& name, const void* object, Matches& matches) const
+{
+    static const std::vector<std::shared_ptr<Entry>> none;
+    auto bucket = [this](const void* key) -> const std::vector<std::shared_ptr<Entry>>& {
+        const auto it = observersByObject_.find(key);
+        return it == observersByObject_.end() ? none : it->second;
+    };
+    const auto& ofObject = object ? bucket(object) : none;
+    const auto& ofAny = bucket(nullptr);
+    // Both lists are in the order of addition; merged, so is the delivery.
+    auto a = ofObject.begin(), b = ofAny.begin();
+    while (a != ofObject.end() || b != ofAny.end()) {
+        const bool takeA = b == ofAny.end() || (a != ofObject.end() && (*a)->id < (*b)->id);
+        const std::shared_ptr<Entry>& e = takeA ? *a++ : *b++;
+        if (e->name.isEmpty() || e->name == name) matches.append(e);
+    }
+}
+
+void NotificationCenter::deliver(const Matches& matches, const Notification& notification)
+{
+    for (const EntryPtr& e : matches) {
+        if (!e->active.load(std::memory_order_acquire)) continue;
+        e->callback(notification);
+    }
 }
 
 void NotificationCenter::post(const Notification& notification) const
 {
-    Snapshot snapshot;
+    Matches matches;
     {
         std::lock_guard lock(mutex_);
-        snapshot = observers_;
+        collect(notification.name, notification.object, matches);
     }
-    for (const Entry& e : *snapshot) {
-        if (!e.name.isEmpty() && e.name != notification.name) continue;
-        if (e.object && e.object != notification.object) continue;
-        if (!e.active->load(std::memory_order_acquire)) continue;
-        e.callback(notification);
-    }
+    deliver(matches, notification);
 }
 
 void NotificationCenter::post(const QString& name, const void* object,
                               const QVariantMap& userInfo) const
 {
     post(Notification{name, object, userInfo, nullptr});
+}
+
+NotificationChannel::NotificationChannel(const NotificationCenter& center, QString name)
+    : center_(&center), name_(std::move(name))
+{
+}
+
+void NotificationChannel::post(const void* object, const void* record, const QVariantMap& userInfo)
+{
+    const Notification notification{name_, object, userInfo, record};
+    // An observer that posts on the same channel while it is delivered gets the plain path, so
+    // the list being walked stays as it is.
+    if (posting_) {
+        center_->post(notification);
+        return;
+    }
+    if (generation_ != center_->generation_.load(std::memory_order_acquire) || object_ != object) {
+        matches_.clear();
+        std::lock_guard lock(center_->mutex_);
+        generation_ = center_->generation_.load(std::memory_order_relaxed);
+        object_ = object;
+        center_->collect(name_, object, matches_);
+    }
+    struct Guard {
+        bool& flag;
+        explicit Guard(bool& f) : flag(f) { flag = true; }
+        ~Guard() { flag = false; }
+    } guard(posting_);
+    NotificationCenter::deliver(matches_, notification);
 }
 
 ObserverRegistration::ObserverRegistration(NotificationCenter& center, const QString& name,

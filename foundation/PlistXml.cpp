@@ -7,6 +7,7 @@
 #include <clocale>
 #include <limits>
 #include <locale.h>
+#include <vector>
 
 namespace qv {
 
@@ -73,13 +74,20 @@ void checkXml(const QByteArray& xml, const PlistLimits& limits)
         if (isOutsideXmlCharacters(c.unicode())) c = u' ';
     QXmlStreamReader reader(text);
     int depth = 0;
+    std::vector<int> keys;  // key elements so far in each open element
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement:
             if (++depth > limits.maximumDepth)
                 refuse(QStringLiteral("The property list is nested too deeply."));
+            if (!keys.empty() && reader.name() == u"key" && ++keys.back() > limits.maximumDictionaryKeys)
+                refuse(QStringLiteral("The property list holds a dictionary of too many keys."));
+            keys.push_back(0);
             break;
-        case QXmlStreamReader::EndElement: --depth; break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            keys.pop_back();
+            break;
         case QXmlStreamReader::DTD:
             if (reader.text().contains(u'['))
                 refuse(QStringLiteral("The property list declares its own document type."));

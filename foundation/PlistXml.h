@@ -29,13 +29,16 @@ private:
 struct PlistLimits {
     qsizetype maximumBytes = 64 * 1024 * 1024;
     int maximumDepth = 256;
+    // libplist takes time that grows with the square of a dictionary's size; a keyed archive's
+    // dictionaries hold one object's few coded values.
+    int maximumDictionaryKeys = 4096;
 };
 
 // Parses XML property-list text, always read as UTF-8 whatever its declaration names (as
 // libplist reads it). Refuses (qv::Exception "InvalidDocFormat") text that is too large, not
-// valid UTF-8, not well-formed XML, nested too deeply, in the binary form, or that libplist cannot read. Control
-// characters inside texts are accepted: the platform and libplist write them raw. Numbers are
-// always read with "." as the decimal point.
+// valid UTF-8, not well-formed XML, nested too deeply, with a dictionary of too many keys, in the
+// binary form, or that libplist cannot read. Control characters inside texts are accepted: the
+// platform and libplist write them raw. Numbers are always read with "." as the decimal point.
 PlistTree parsePlistXml(const QByteArray& xml, const PlistLimits& limits = {});
 
 // Writes a tree as XML property-list text, independent of the process's numeric locale. Texts

@@ -4,7 +4,10 @@
 #include "DataSetFactoryDelegate.h"
 #include "DataSourceClass.h"
 #include "DatabaseDataSetFactory.h"
+#include "FileDataSetFactory.h"
+#include "OandaForexDataSetFactory.h"
 #include "RandomWalkDataSetFactory.h"
+#include "YahooDataSetFactory.h"
 #include "WorkerThreads.h"
 #include "foundation/Exception.h"
 #include "foundation/ExceptionLog.h"
@@ -36,7 +39,6 @@ struct Registry {
     std::mutex mutex;
     QHash<QString, const DataSourceClass*> registeredDataSetFactories;
     QStringList registeredDataSetNames;
-    QStringList builtInNames;
 
     // The built-in sources, in the order the preferences list them. They are registered when the
     // registry is first used, before any plug-in source, and without a notification.
@@ -44,11 +46,13 @@ struct Registry {
     {
         const std::pair<QString, const DataSourceClass*> builtIns[] = {
             {RandomWalkDataSetFactory::DisplayName, &RandomWalkDataSetFactory::dataSourceClass()},
+            {YahooDataSetFactory::DisplayName, &YahooDataSetFactory::dataSourceClass()},
+            {OandaForexDataSetFactory::DisplayName, &OandaForexDataSetFactory::dataSourceClass()},
+            {FileDataSetFactory::DisplayName, &FileDataSetFactory::dataSourceClass()},
         };
         for (const auto& [name, cls] : builtIns) {
             registeredDataSetFactories.insert(name, cls);
             registeredDataSetNames.append(name);
-            builtInNames.append(name);
         }
     }
 };
@@ -102,10 +106,7 @@ QStringList DataSetFactory::availableDataSourceNames()
 
 QString DataSetFactory::defaultDataSourceName()
 {
-    // The quotes source, the second built-in; until it is built in, the only one there is.
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.builtInNames.size() > 1 ? r.builtInNames.at(1) : r.builtInNames.at(0);
+    return YahooDataSetFactory::DisplayName;
 }
 
 std::shared_ptr<DataSetFactory> DataSetFactory::dataSetFactory()

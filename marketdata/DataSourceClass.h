@@ -38,4 +38,13 @@ private:
     QString className_;
 };
 
+// The descriptor of a source class that adjusts for splits and for dividends (YES, YES, YES).
+template <class Factory>
+class AdjustingDataSourceClass : public PlainDataSourceClass<Factory> {
+public:
+    using PlainDataSourceClass<Factory>::PlainDataSourceClass;
+    bool canAdjustForSplits() const override { return true; }
+    bool canAdjustForDividends() const override { return true; }
+};
+
 }  // namespace qv::marketdata

@@ -6,19 +6,6 @@
 
 namespace qv::marketdata {
 
-namespace {
-class DatabaseClass final : public DataSourceClass {
-public:
-    QString className() const override { return QStringLiteral("DatabaseDataSetFactory"); }
-    std::shared_ptr<SingleSourceDataSetFactory> create() const override
-    {
-        return std::make_shared<DatabaseDataSetFactory>();
-    }
-    bool canAdjustForSplits() const override { return true; }
-    bool canAdjustForDividends() const override { return true; }
-};
-}  // namespace
-
 DatabaseDataSetFactory::DatabaseDataSetFactory(QString dataSourceName, bool splitAdjust, bool dividendAdjust)
     : dataSourceName_(std::move(dataSourceName)), splitAdjust_(splitAdjust), dividendAdjust_(dividendAdjust)
 {
@@ -33,7 +20,7 @@ std::shared_ptr<DatabaseDataSetFactory> DatabaseDataSetFactory::initWithDataSour
 
 const DataSourceClass& DatabaseDataSetFactory::dataSourceClass()
 {
-    static const DatabaseClass cls;
+    static const AdjustingDataSourceClass<DatabaseDataSetFactory> cls(QStringLiteral("DatabaseDataSetFactory"));
     return cls;
 }
 

@@ -34,4 +34,12 @@ struct PriceDataEntry {
     void setVolume(uint32_t v) { volume = v; }
 };
 
+// A volume from a computed or read value: limited to 0 to 4,294,967,295 and truncated; NaN is 0.
+inline uint32_t volumeFromDouble(double v)
+{
+    if (!(v > 0.0)) return 0;
+    if (v >= 4294967295.0) return 4294967295u;
+    return static_cast<uint32_t>(v);
+}
+
 }  // namespace qv::marketdata

@@ -95,13 +95,6 @@ Days weekdays(const CalendarDate& from, qint64 last)
     return days;
 }
 
-uint32_t clampedVolume(double v)
-{
-    if (!(v > 0.0)) return 0;
-    if (v >= 4294967295.0) return 4294967295u;
-    return static_cast<uint32_t>(v);
-}
-
 }  // namespace
 
 const DataSourceClass& RandomWalkDataSetFactory::dataSourceClass()
@@ -144,7 +137,7 @@ std::shared_ptr<PriceDataSet> RandomWalkDataSetFactory::createPriceDataSetForSta
             const float high = static_cast<float>(static_cast<double>(p) * static_cast<double>(highFactor) / 100.0);
             const float low = static_cast<float>(static_cast<double>(p) * static_cast<double>(lowFactor) / 100.0);
             const float open = low + (high - low) * static_cast<float>(u[3]);
-            v = clampedVolume(static_cast<double>(v) * (100.0 + 20.0 * (2.0 * u[4] - 1.0)) / 100.0);
+            v = volumeFromDouble(static_cast<double>(v) * (100.0 + 20.0 * (2.0 * u[4] - 1.0)) / 100.0);
             set->addDataEntry(PriceDataEntry((*days)[first + i], open, high, low, p, v));
         }
     }

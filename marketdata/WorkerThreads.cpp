@@ -1,6 +1,7 @@
 #include "WorkerThreads.h"
 
 #include "foundation/MainThread.h"
+#include "foundation/UrlLoader.h"
 
 #include <QCoreApplication>
 #include <condition_variable>
@@ -29,8 +30,14 @@ void waitAtQuitOnce()
     std::call_once(once, [] {
         QCoreApplication* app = QCoreApplication::instance();
         if (app == nullptr || !MainThread::isMainThread()) return;
-        QObject::connect(app, &QCoreApplication::aboutToQuit, app,
-                         [] { WorkerThreads::waitForAll(waitAtQuit); }, Qt::DirectConnection);
+        // Downloads end at once, so the workers that run them come back within the wait.
+        QObject::connect(
+            app, &QCoreApplication::aboutToQuit, app,
+            [] {
+                UrlLoader::abortAll();
+                WorkerThreads::waitForAll(waitAtQuit);
+            },
+            Qt::DirectConnection);
     });
 }
 }  // namespace

@@ -1,9 +1,15 @@
 #include "SignalRule.h"
 
+#include "expressions/BranchExpression.h"
 #include "expressions/EvaluationDictionary.h"
 #include "expressions/Expression.h"
+#include "expressions/Literal.h"
+#include "expressions/ParameterDescription.h"
+#include "expressions/ParameterRelationship.h"
 #include "expressions/Table.h"
 #include "foundation/Exception.h"
+
+#include <atomic>
 
 namespace qv::sim {
 
@@ -21,7 +27,35 @@ EvaluationDictionary dictionaryFor(const marketdata::PriceDataSet& set, size_t d
 {
     return EvaluationDictionary(&set, static_cast<int32_t>(dayIndex));
 }
+
+std::atomic<bool> remembersPassedValueChecks{true};
+
+// Whether every argument that a value check of the tree looks at is constant. Literals check
+// nothing; a branch checks the arguments in slots with an allowed interval and those its kind's
+// relationships name, then its sub-expressions; a node of any other kind may check anything.
+bool valueChecksAreConstant(const Expression& expression)
+{
+    if (dynamic_cast<const Literal*>(&expression)) return true;
+    const auto* branch = dynamic_cast<const BranchExpression*>(&expression);
+    if (!branch) return false;
+    const SubExpressions& subs = branch->subExpressions();
+    const ParameterDescriptions& slots = branch->kind().parameterDescriptions();
+    for (size_t i = 0; i < slots.size() && i < subs.size(); ++i)
+        if (slots[i].numericConstraint() && !subs[i]->isConstant()) return false;
+    for (const ParameterRelationship& relationship : branch->kind().parameterRelationships()) {
+        for (const int32_t index : relationship.parameterIndexes())
+            if (index < 0 || static_cast<size_t>(index) >= subs.size() || !subs[size_t(index)]->isConstant()) return false;
+    }
+    for (const ExpressionPtr& sub : subs)
+        if (!valueChecksAreConstant(*sub)) return false;
+    return true;
+}
 }  // namespace
+
+void SignalRule::setRemembersPassedValueChecks(bool remembers)
+{
+    remembersPassedValueChecks.store(remembers, std::memory_order_relaxed);
+}
 
 uint32_t excessLowerValues(int32_t firstDay)
 {
@@ -36,9 +70,26 @@ uint32_t excessUpperValues(int32_t lastDay)
 }
 
 SignalRule::SignalRule(ExpressionPtr signalExpression, std::unique_ptr<OrderType> orderType)
-    : orderType_(std::move(orderType))
+    : orderType_(std::move(orderType)), failures_(freshFailureTable())
 {
     setSignalExpression(std::move(signalExpression));
+}
+
+bool SignalRule::valuesAreValid(Expression& expression, EvaluationDictionary& dictionary, ValueChecks& known,
+                                QString* reasons) const
+{
+    if (known.tree != &expression) known = ValueChecks{&expression, valueChecksAreConstant(expression), false};
+    if (known.passed && remembersPassedValueChecks.load(std::memory_order_relaxed)) return true;
+    // A check that passes adds no row, so one empty table serves every check of every day; it
+    // is only copied, or started afresh, when a check fails.
+    if (expression.validateExpressionTreeValuesForDictionary(dictionary, failures_)) {
+        if (failures_.numberOfRows() != 0) failures_ = freshFailureTable();
+        known.passed = known.constant;
+        return true;
+    }
+    if (reasons) *reasons = failures_.concatenatedFailureReasons();
+    failures_ = freshFailureTable();
+    return false;
 }
 
 void SignalRule::setSignalExpression(ExpressionPtr expression)
@@ -46,14 +97,15 @@ void SignalRule::setSignalExpression(ExpressionPtr expression)
     QV_ASSERT(expression != nullptr, QStringLiteral("Signal rule is nil"));
     QV_ASSERT(expression->hasBooleanValue(), QStringLiteral("Signal rule did not evaluate to a boolean"));
     signalExpression_ = std::move(expression);
+    signalChecks_ = ValueChecks();
 }
 
 bool SignalRule::signalIsGeneratedForPriceDataSet(const marketdata::PriceDataSet& set, size_t dayIndex) const
 {
     EvaluationDictionary dictionary = dictionaryFor(set, dayIndex);
-    Table failures = freshFailureTable();
-    if (!signalExpression_->validateExpressionTreeValuesForDictionary(dictionary, failures))
-        raise(expr::ExceptionName::BadlyFormedExpression, failures.concatenatedFailureReasons());
+    QString reasons;
+    if (!valuesAreValid(*signalExpression_, dictionary, signalChecks_, &reasons))
+        raise(expr::ExceptionName::BadlyFormedExpression, reasons);
     return signalExpression_->booleanValueForDictionary(dictionary);
 }
 
@@ -65,8 +117,7 @@ TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& se
 
     const Expression* condition = orderType_ ? orderType_->conditionalExpression().get() : nullptr;
     if (condition) {
-        Table failures = freshFailureTable();
-        QV_ASSERT(orderType_->conditionalExpression()->validateExpressionTreeValuesForDictionary(dictionary, failures),
+        QV_ASSERT(valuesAreValid(*orderType_->conditionalExpression(), dictionary, conditionChecks_),
                   QStringLiteral("conditionalExpression was invalid."));
     }
 
@@ -77,11 +128,12 @@ TradeSignal SignalRule::signalForPriceDataSet(const marketdata::PriceDataSet& se
                        ? OrderOutcome::Executed
                        : OrderOutcome::NotExecuted;
 
+    // The fill price of an order that does not execute is never used, and its tree may well give
+    // a negative number on such a day (a limit price far below the market), so it stays 0.
     float fillPrice = 0.0f;
-    if (orderType_ && orderType_->executionPriceExpression()) {
+    if (outcome == OrderOutcome::Executed && orderType_ && orderType_->executionPriceExpression()) {
         Expression& fill = *orderType_->executionPriceExpression();
-        Table failures = freshFailureTable();
-        QV_ASSERT(fill.validateExpressionTreeValuesForDictionary(dictionary, failures),
+        QV_ASSERT(valuesAreValid(fill, dictionary, fillChecks_),
                   QStringLiteral("The execution price expression was invalid in signalForPriceDataSet:..."));
         const int32_t last = fill.lastDayOfRequiredDataForDictionary(dictionary);
         if (day + last < entries) fillPrice = fill.floatValueForDictionary(dictionary);

@@ -3,6 +3,7 @@
 #include "OrderType.h"
 #include "TradeSignal.h"
 #include "expressions/ExpressionFwd.h"
+#include "expressions/Table.h"
 #include "marketdata/PriceDataSet.h"
 
 #include <memory>
@@ -20,7 +21,11 @@ public:
     // Refuses (internal inconsistency) no expression and one without a boolean value.
     void setSignalExpression(expr::ExpressionPtr expression);
     const expr::ExpressionPtr& signalExpression() const { return signalExpression_; }
-    void setOrderType(std::unique_ptr<OrderType> orderType) { orderType_ = std::move(orderType); }
+    void setOrderType(std::unique_ptr<OrderType> orderType)
+    {
+        orderType_ = std::move(orderType);
+        conditionChecks_ = fillChecks_ = ValueChecks();
+    }
     const OrderType* orderType() const { return orderType_.get(); }
 
     // Does the rule fire on the day? Raises "BadlyFormedExpression" with the failure reasons when
@@ -35,15 +40,35 @@ public:
     uint32_t numExcessLowerValues() const;
     uint32_t numExcessUpperValues() const;
 
+    // Lets a test run every value check on every day, to compare.
+    static void setRemembersPassedValueChecks(bool remembers);
+
 protected:
     SignalRule(expr::ExpressionPtr signalExpression, std::unique_ptr<OrderType> orderType);
 
 private:
+    // What is known of one tree's value checks. The checks look at the values of the argument
+    // slots that have an allowed interval and of those that a relationship ties together; when
+    // every such argument is constant, the checks answer the same on every day of every set,
+    // so once they have passed they need not run again.
+    struct ValueChecks {
+        const expr::Expression* tree = nullptr;
+        bool constant = false;
+        bool passed = false;
+    };
+    // Runs the value checks of a tree for the day, unless they are known to pass; when they
+    // fail, their reasons.
+    bool valuesAreValid(expr::Expression& expression, expr::EvaluationDictionary& dictionary, ValueChecks& known,
+                        QString* reasons = nullptr) const;
     int32_t firstDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const;
     int32_t lastDayWithOrderDay(int32_t (OrderType::*orderDay)() const) const;
 
     expr::ExpressionPtr signalExpression_;
     std::unique_ptr<OrderType> orderType_;
+    // Empty between checks. A rule, like its trees, serves one thread at a time, and the trees
+    // of a compiled rule do not change.
+    mutable expr::Table failures_;
+    mutable ValueChecks signalChecks_, conditionChecks_, fillChecks_;
 };
 
 class BuyRule final : public SignalRule {

@@ -37,4 +37,8 @@ private:
     Rules rules_;
 };
 
+using TradeStrategyPtr = std::shared_ptr<TradeStrategy>;
+// Compiled strategies, in the order a simulation runs them; shared, not copied.
+using TradeStrategyList = std::vector<TradeStrategyPtr>;
+
 }  // namespace qv::sim

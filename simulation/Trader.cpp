@@ -1,9 +1,30 @@
 #include "Trader.h"
 
-#include "SimulationKeys.h"
-#include "foundation/NotificationCenter.h"
+#include "SimulationNotifications.h"
+#include "SimulationUserInfo.h"
 
 namespace qv::sim {
+
+QStringList TradeInfo::keys()
+{
+    return {SNTrader, SNAccount, SNStock, SNPrice, SNPriceDataSet, SNCommission, SNDayIndex, SNChangeNumberShares};
+}
+
+uint32_t TradeInfo::sharesHeld() const
+{
+    if (!rememberedSharesHeld || !SimulationUserInfo::remembersAccountValue())
+        rememberedSharesHeld = account->sharesInStock(stock);
+    return *rememberedSharesHeld;
+}
+
+float TradeInfo::accountValueAtClose() const
+{
+    if (!rememberedAccountValue || !SimulationUserInfo::remembersAccountValue())
+        rememberedAccountValue = trader->valueOfAccount(*account, *priceDataSet, static_cast<size_t>(dayIndex));
+    return *rememberedAccountValue;
+}
+
+Trader::Trader() : tradeChannel_(NotificationCenter::defaultCenter(), TraderDidMakeTrade) {}
 
 bool Trader::makeTradeForSignal(const TradeSignal& signal, const TradingSpecs& specs, TradingAccount& account,
                                 const marketdata::PriceDataSet& priceDataSet, size_t dayIndex) const
@@ -11,7 +32,10 @@ bool Trader::makeTradeForSignal(const TradeSignal& signal, const TradingSpecs& s
     const float maximum = specs.maximumSinglePurchase();
     const float commission = specs.commission();
     const float balance = account.balance();
-    const uint32_t held = account.sharesInStock(signal.stock());
+    // Only an executed buy or sell can change the account, so no other signal needs the holding.
+    const bool mayTrade = signal.orderOutcome() == OrderOutcome::Executed &&
+                          (signal.kind() == TradeSignal::Kind::Buy || signal.kind() == TradeSignal::Kind::Sell);
+    const uint32_t held = mayTrade ? account.sharesInStock(signal.stock()) : 0;
 
     // The commission comes out of the cash a purchase may use.
     const float available = (specs.isMaxPurchaseLimit() ? std::min(maximum, balance) : balance) - commission;
@@ -27,47 +51,28 @@ bool Trader::makeTradeForSignal(const TradeSignal& signal, const TradingSpecs& s
     account.setBalance((balance + cashChange) - commission);
     account.forStockSetSharesOwned(signal.stock(), static_cast<uint32_t>(std::clamp<int64_t>(sharesAfter, 0, UINT32_MAX)));
 
-    TradeInfo info{this, &account, signal.stock(), signal.price(), &priceDataSet, commission,
-                   static_cast<int32_t>(dayIndex), shareChange};
-    Notification n;
-    n.name = TraderDidMakeTrade;
-    n.object = &account;
-    n.record = &info;
-    n.userInfo = {
-        {SNTrader, QVariant::fromValue(static_cast<const Trader*>(this))},
-        {SNAccount, QVariant::fromValue(&account)},
-        {SNStock, QVariant::fromValue(signal.stock())},
-        {SNPrice, QVariant(signal.price())},
-        {SNPriceDataSet, QVariant::fromValue(&priceDataSet)},
-        {SNCommission, QVariant(commission)},
-        {SNDayIndex, QVariant(static_cast<int32_t>(dayIndex))},
-        {SNChangeNumberShares, QVariant(shareChange)},
-    };
-    NotificationCenter::defaultCenter().post(n);
+    const TradeInfo info{this, &account, signal.stock(), signal.price(), &priceDataSet, commission,
+                         static_cast<int32_t>(dayIndex), shareChange};
+    tradeChannel_.post(&account, &info);
     return true;
 }
 
-namespace {
-// The shares held in the set's stock at the day's close; a set whose stock is not held is not read,
-// since the day may lie outside it.
-float holdingValue(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex)
+float Trader::valueOfHolding(float balance, uint32_t held, const marketdata::PriceDataSet& set, size_t dayIndex)
 {
-    const uint32_t held = account.sharesInStock(set.stock());
-    return held == 0 ? 0.0f : static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close;
+    return balance + (held == 0 ? 0.0f : static_cast<float>(held) * set.dataEntryAtIndex(dayIndex).close);
 }
-}  // namespace
 
 float Trader::valueOfAccount(const TradingAccount& account, const QList<const marketdata::PriceDataSet*>& sets,
                              size_t dayIndex) const
 {
     float value = account.balance();
-    for (const marketdata::PriceDataSet* set : sets) value += holdingValue(account, *set, dayIndex);
+    for (const marketdata::PriceDataSet* set : sets) value = valueOfHolding(value, account.sharesInStock(set->stock()), *set, dayIndex);
     return value;
 }
 
 float Trader::valueOfAccount(const TradingAccount& account, const marketdata::PriceDataSet& set, size_t dayIndex) const
 {
-    return account.balance() + holdingValue(account, set, dayIndex);
+    return valueOfHolding(account.balance(), account.sharesInStock(set.stock()), set, dayIndex);
 }
 
 }  // namespace qv::sim

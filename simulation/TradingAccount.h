@@ -5,6 +5,8 @@
 #include <QHash>
 #include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace qv::sim {
 
@@ -21,17 +23,32 @@ public:
 
     float balance() const { return balance_; }
     void setBalance(float balance);
-    uint32_t sharesInStock(const marketdata::Stock& stock) const { return shares_.value(stock, 0); }
+    uint32_t sharesInStock(const marketdata::Stock& stock) const;
     // A count of 0 removes the stock from the table.
     void forStockSetSharesOwned(const marketdata::Stock& stock, uint32_t count);
-    const ShareTable& sharesOwnedPerStockDictionary() const { return shares_; }
+    // The stocks held and their shares.
+    ShareTable sharesOwnedPerStockDictionary() const;
     void setSharesOwnedPerStockDictionary(const ShareTable& table);
 
     std::recursive_mutex& accountsLock() const { return lock_; }
 
+    // Names the account's state process-wide: every account and every change of its balance or
+    // shares takes a number no state has had, so a value worked out from the account stays
+    // current while the revision it saw is.
+    uint64_t revision() const { return revision_; }
+
 private:
+    static uint64_t nextRevision();
+
+    using Holding = std::pair<marketdata::Stock, uint32_t>;
+    static const QString& tickerOf(const marketdata::Stock& stock);
+    std::vector<Holding>::iterator holdingOf(const marketdata::Stock& stock);
+
     float balance_ = 0.0f;
-    ShareTable shares_;
+    // A simulated account holds one stock or none, so the few holdings are searched in turn,
+    // which costs less than hashing a ticker.
+    std::vector<Holding> shares_;
+    uint64_t revision_ = nextRevision();
     mutable std::recursive_mutex lock_;
 };
 

@@ -449,3 +449,24 @@ TEST(KeyedArchive, UnsignedIntegersAboveTheSignedRange)
     EXPECT_EQ(u.topLevel().decodeInt(QStringLiteral("N")), std::numeric_limits<qint64>::max());
     EXPECT_EQ(u.topLevel().decodeDouble(QStringLiteral("N")), 18446744073709551615.0);
 }
+
+// libplist's dictionary parse takes time that grows with the square of the keys: a file holding
+// one huge dictionary is refused before libplist sees it, and one at the limit still opens.
+TEST(KeyedArchive, RefusesDictionariesOfTooManyKeys)
+{
+    const auto dictionary = [](int keys) {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>";
+        for (int i = 0; i < keys; ++i) xml += "<key>k" + QByteArray::number(i) + "</key><true/>";
+        return xml + "</dict></plist>";
+    };
+    PlistLimits limits;
+    limits.maximumDictionaryKeys = 50;
+    EXPECT_NO_THROW(parsePlistXml(dictionary(50), limits));
+    try {
+        parsePlistXml(dictionary(51), limits);
+        ADD_FAILURE() << "a dictionary over the limit was accepted";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("The property list holds a dictionary of too many keys."));
+    }
+    EXPECT_EQ(PlistLimits().maximumDictionaryKeys, 4096);
+}

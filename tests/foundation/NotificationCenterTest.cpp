@@ -74,3 +74,44 @@ TEST(NotificationCenter, TwoThreadsPostingAtOnceStayCorrect)
     EXPECT_EQ(left.load(), posts);
     EXPECT_EQ(right.load(), posts);
 }
+
+TEST(NotificationChannel, DeliversAsThePlainPostAndNoticesObserversComingAndGoing)
+{
+    NotificationCenter center;
+    qv::NotificationChannel channel(center, QStringLiteral("Day"));
+    int a = 0, b = 0;
+    QStringList seen;
+    int record = 7;
+    ObserverRegistration onA(center, QStringLiteral("Day"), &a, [&](const Notification& n) {
+        seen << QStringLiteral("a%1").arg(*static_cast<const int*>(n.record));
+        EXPECT_EQ(n.name, QStringLiteral("Day"));
+        EXPECT_EQ(n.object, &a);
+    });
+    ObserverRegistration other(center, QStringLiteral("Night"), nullptr, [&](const Notification&) { seen << "night"; });
+    channel.post(&a, &record);
+    channel.post(&b, &record);  // another object: looked up again
+    EXPECT_EQ(seen, QStringList({"a7"}));
+
+    ObserverRegistration any(center, QString(), nullptr, [&](const Notification&) { seen << "any"; });
+    record = 8;
+    channel.post(&a, &record);
+    EXPECT_EQ(seen, QStringList({"a7", "a8", "any"}));
+
+    // An observer that comes during a delivery gets the next post; one removed during it is not
+    // called again; a post on the same channel from inside a delivery reaches everyone.
+    seen.clear();
+    ObserverRegistration late;
+    bool first = true;
+    ObserverRegistration adder(center, QStringLiteral("Day"), &b, [&](const Notification&) {
+        if (!first) return;
+        first = false;
+        late = ObserverRegistration(center, QStringLiteral("Day"), &b, [&](const Notification&) { seen << "late"; });
+        any.reset();
+        channel.post(&a, &record);
+    });
+    ObserverRegistration after(center, QStringLiteral("Day"), &b, [&](const Notification&) { seen << "after"; });
+    channel.post(&b, &record);
+    EXPECT_EQ(seen, QStringList({"any", "a8", "after"}));
+    channel.post(&b, &record);
+    EXPECT_EQ(seen, QStringList({"any", "a8", "after", "after", "late"}));
+}

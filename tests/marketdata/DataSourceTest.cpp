@@ -7,6 +7,10 @@
 #include "marketdata/CompositeDataSetFactory.h"
 #include "marketdata/DataSourceClass.h"
 #include "marketdata/DatabaseDataSetFactory.h"
+#include "marketdata/FileDataSetFactory.h"
+#include "marketdata/OandaForexDataSetFactory.h"
+#include "marketdata/TALibDataSetFactory.h"
+#include "marketdata/YahooDataSetFactory.h"
 #include "marketdata/PriceDatabase.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
 #include "marketdata/SQLDatabase.h"
@@ -63,16 +67,26 @@ QString uniqueName(const char* prefix)
 
 // --- Registry --------------------------------------------------------------------------------
 
-TEST(DataSourceRegistry, TheRandomWalkIsBuiltInAndAnswersItsClassQuestions)
+TEST(DataSourceRegistry, TheFourBuiltInSourcesComeFirstInOrderAndAnswerTheirClassQuestions)
 {
-    const QStringList names = DataSetFactory::availableDataSourceNames();
-    ASSERT_FALSE(names.isEmpty());
-    EXPECT_EQ(names.first(), QStringLiteral("Random (fictional data)"));
-    const DataSourceClass* random = DataSetFactory::registeredClassForDataSourceName(names.first());
-    EXPECT_EQ(random, &RandomWalkDataSetFactory::dataSourceClass());
-    EXPECT_EQ(DataSetFactory::registeredDataSourceNameForFactoryClass(*random), names.first());
-    EXPECT_TRUE(names.contains(DataSetFactory::defaultDataSourceName()));
+    const QStringList builtIns = {
+        "Random (fictional data)",
+        "Yahoo! (https://quotes.quorvane.example)",
+        "OANDA (foreign exchange rates, https://rates.quorvane.example)",
+        "Comma Separated Values (CSV) Files",
+    };
+    EXPECT_EQ(DataSetFactory::availableDataSourceNames().mid(0, 4), builtIns);
+    const DataSourceClass* classes[] = {&RandomWalkDataSetFactory::dataSourceClass(),
+                                        &YahooDataSetFactory::dataSourceClass(),
+                                        &OandaForexDataSetFactory::dataSourceClass(),
+                                        &FileDataSetFactory::dataSourceClass()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(DataSetFactory::registeredClassForDataSourceName(builtIns[i]), classes[i]) << i;
+        EXPECT_EQ(DataSetFactory::registeredDataSourceNameForFactoryClass(*classes[i]), builtIns[i]);
+    }
+    EXPECT_EQ(DataSetFactory::defaultDataSourceName(), builtIns[1]);
     EXPECT_FALSE(DataSetFactory::registeredClassForDataSourceName(QStringLiteral("nobody")));
+    const DataSourceClass* random = classes[0];
 
     struct Answers { const DataSourceClass* cls; bool splits, dividends, both; };
     struct Both : PlainDataSourceClass<FixedSource> {
@@ -86,6 +100,10 @@ TEST(DataSourceRegistry, TheRandomWalkIsBuiltInAndAnswersItsClassQuestions)
     } combined(QStringLiteral("CombinedOnly"));
     const Answers table[] = {
         {random, false, false, false},
+        {&YahooDataSetFactory::dataSourceClass(), false, false, true},
+        {&OandaForexDataSetFactory::dataSourceClass(), false, false, false},
+        {&FileDataSetFactory::dataSourceClass(), true, true, true},
+        {&TALibDataSetFactory::dataSourceClass(), true, true, true},
         {&DatabaseDataSetFactory::dataSourceClass(), true, true, true},
         {&both, true, true, true},
         {&combined, false, false, true},

@@ -8,10 +8,12 @@
 #include "marketdata/WorkerThreads.h"
 
 #include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <charconv>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -281,6 +283,54 @@ QStringList dayTexts(const PriceDataSet& set)
     QStringList days;
     for (const PriceDataEntry& e : set.entries()) days << e.date.toString(QStringLiteral("yyyy-MM-dd"));
     return days;
+}
+
+QStringList barTexts(const PriceDataSet& set)
+{
+    const auto number = [](float value) {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return QString::fromLatin1(buffer, static_cast<qsizetype>(result.ptr - buffer));
+    };
+    QStringList bars;
+    for (const PriceDataEntry& e : set.entries())
+        bars << QStringList{e.date.toString(QStringLiteral("yyyy-MM-dd")), number(e.open), number(e.high),
+                            number(e.low), number(e.close), QString::number(e.volume)}
+                    .join(QLatin1Char(' '));
+    return bars;
+}
+
+Fetched fetchOne(DataSetFactory& source, const DateBound& start, const DateBound& end, const QString& ticker)
+{
+    Fetched f;
+    f.set = source.createPriceDataSetForStartDate(start, end, ticker, f.failure);
+    return f;
+}
+
+void expectFetched(const Fetched& fetched, const QStringList& bars, const QString& failure, const DateBound& start,
+                   const DateBound& end, const char* what)
+{
+    EXPECT_EQ(fetched.failure, failure) << what;
+    if (!failure.isEmpty()) {
+        EXPECT_FALSE(fetched.set) << what;
+        return;
+    }
+    ASSERT_TRUE(fetched.set) << what;
+    EXPECT_EQ(barTexts(*fetched.set), bars) << what;
+    EXPECT_EQ(fetched.set->startDate(), start) << what;
+    EXPECT_EQ(fetched.set->endDate(), end) << what;
+}
+
+const QByteArray sampleQuotesReply = "Date,Open,High,Low,Close,Volume,Adj Close\n"
+                                     "5-Jan-05,12.50,12.80,12.40,12.70,1500000,12.70\n"
+                                     "4-Jan-05,12.30,12.60,12.20,12.50,1200000,6.25\n"
+                                     "3-Jan-05,12.00,12.40,11.90,12.30,1000000,12.30\n";
+
+ScopedClock::ScopedClock(const QDateTime& now) : previous_(Clock::setSource([now] { return now; })) {}
+
+ScopedClock::~ScopedClock()
+{
+    Clock::setSource(previous_);
 }
 
 }  // namespace qv::test

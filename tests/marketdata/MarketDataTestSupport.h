@@ -148,6 +148,35 @@ public:
 
 // The tickers' days as "yyyy-MM-dd".
 QStringList dayTexts(const marketdata::PriceDataSet& set);
+// One text per bar: "yyyy-MM-dd OPEN HIGH LOW CLOSE VOLUME", each price in its shortest form
+// ("2005-01-04 6.15 6.3 6.1 6.25 2400000").
+QStringList barTexts(const marketdata::PriceDataSet& set);
+
+// What a source's primitive answered for one stock, asked on the calling thread.
+struct Fetched {
+    std::shared_ptr<marketdata::PriceDataSet> set;
+    QString failure;
+};
+Fetched fetchOne(marketdata::DataSetFactory& source, const DateBound& start, const DateBound& end,
+                 const QString& ticker);
+// Expects either the failure text and no set, or (with an empty failure) a set with these bars
+// and the requested bounds.
+void expectFetched(const Fetched& fetched, const QStringList& bars, const QString& failure, const DateBound& start,
+                   const DateBound& end, const char* what);
+
+// A reply of the historical-quotes service for 2005-01-03 to 2005-01-05, newest day first; the
+// adjusted close of 2005-01-04 is half its close.
+extern const QByteArray sampleQuotesReply;
+
+// Fixes the clock for the lifetime of the object.
+class ScopedClock {
+public:
+    explicit ScopedClock(const QDateTime& now);
+    ~ScopedClock();
+
+private:
+    Clock::Source previous_;
+};
 
 }  // namespace qv::test
 

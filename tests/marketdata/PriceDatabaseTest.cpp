@@ -3,6 +3,7 @@
 
 #include "foundation/Exception.h"
 #include "foundation/UserDefaults.h"
+#include "foundation/UrlLoader.h"
 #include "marketdata/PriceDatabase.h"
 #include "marketdata/SQLDatabase.h"
 
@@ -395,6 +396,7 @@ TEST(PriceDatabaseFile, TheSharedDatabaseClosesWhenTheApplicationQuits)
     ASSERT_GE(db->priceDataSetIdForStock(Stock(QStringLiteral("QUIT")), source, false, false), 0);
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     EXPECT_EQ(db->priceDataSetIdForStock(Stock(QStringLiteral("QUIT")), source, false, false), -1);
+    UrlLoader::resetAbort();  // the quit also ended the downloads, for good
     PriceDatabase::resetSharedDatabase();
     const auto reopened = PriceDatabase::sharedDatabase();
     ASSERT_TRUE(reopened);

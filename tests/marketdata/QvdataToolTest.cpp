@@ -1,6 +1,8 @@
 // The qvdata tool, run as a separate program in a home folder of its own.
+#include "LocalHttpServer.h"
 #include "MarketDataTestSupport.h"
 
+#include "marketdata/FileDataSetFactory.h"
 #include "marketdata/SQLDatabase.h"
 
 #include <QDir>
@@ -238,6 +240,61 @@ TEST_F(QvdataTool, ADamagedCacheIsMovedAsideAndTheSourceAsked)
     EXPECT_EQ(withPrefix(after.lines, QStringLiteral("set\t")), QStringList({"set\tAAA\t10\t2005-01-03\t2005-01-14"}));
     EXPECT_TRUE(QFileInfo::exists(databaseFile() + QStringLiteral(".unreadable")));
     EXPECT_EQ(storedSets(), QStringList({"Random (fictional data) | AAA | 2005-01-03 | 2005-01-14 | 10"}));
+}
+
+TEST_F(QvdataTool, ListsTheRegisteredSourcesInOrderWithTheirAdjustmentAnswers)
+{
+    const Run sources = run({"sources"});
+    ASSERT_EQ(sources.exitCode, 0) << sources.errors.toStdString();
+    EXPECT_EQ(sources.lines, QStringList({"source\tRandom (fictional data)\tno\tno\tno",
+                                          "source\tYahoo! (https://quotes.quorvane.example)\tno\tno\tyes",
+                                          "source\tOANDA (foreign exchange rates, https://rates.quorvane.example)\tno\tno\tno",
+                                          "source\tComma Separated Values (CSV) Files\tyes\tyes\tyes"}));
+}
+
+// The quotes service and the price-file folder come from the settings file, as in the
+// application; the application's defaults fill in the rest (the quotes source, database first,
+// storing on, adjusted for both).
+TEST_F(QvdataTool, EachSourceTakesItsSettingsFromTheDefaultsFile)
+{
+    qv::test::LocalHttpServer server;
+    server.answerEverything("Date,Open,High,Low,Close,Volume,Adj Close\n"
+                            "4-Jan-05,12.30,12.60,12.20,12.50,1200000,6.25\n"
+                            "3-Jan-05,12.00,12.40,11.90,12.30,1000000,12.30\n");
+    const QString csv = home.filePath(QStringLiteral("prices"));
+    ASSERT_TRUE(QDir().mkpath(csv));
+    {
+        QFile file(csv + QStringLiteral("/ABC__SPLITUNADJ__DIVADJ.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2005-01-04,1,2,0.5,1.5,100\n");
+    }
+    setDefaults(QStringLiteral("QuotesServiceBaseAddressKey=") + server.baseAddress()
+                + QStringLiteral("\nFileDataSetFactoryRootDirectoryKey=") + csv + QStringLiteral("\n"));
+    const QStringList period = {"--start", "2005-01-03", "--end", "2005-01-04", "--bars"};
+
+    const Run quotes = run(QStringList{"fetch"} + period + QStringList{"ABC"});
+    ASSERT_EQ(quotes.exitCode, 0) << quotes.errors.toStdString();
+    EXPECT_EQ(withPrefix(quotes.lines, QStringLiteral("bar\t")),
+              QStringList({"bar\t2005-01-03\t12\t12.4\t11.9\t12.3\t1000000",
+                           "bar\t2005-01-04\t6.15\t6.3\t6.1\t6.25\t2400000"}));
+    EXPECT_EQ(server.targets(),
+              QList<QByteArray>({"/table.csv?s=ABC&a=0&b=03&c=2005&d=0&e=04&f=2005&g=d&q=q&y=0&z=ABC&x=.csv"}));
+    EXPECT_EQ(storedSets(), QStringList({"Yahoo! (https://quotes.quorvane.example) | ABC | 2005-01-03 | 2005-01-04 | 2"}));
+
+    // The file source alone, adjusted for dividends only: its own texts, nothing stored.
+    setDefaults(QStringLiteral("FileDataSetFactoryRootDirectoryKey=") + csv + QStringLiteral("\nDataAdjustmentOptionKey=2\n"));
+    const QStringList direct = {"fetch", "--source", "Comma Separated Values (CSV) Files", "--direct"};
+    const Run files = run(direct + period + QStringList{"ABC", "XYZ"});
+    ASSERT_EQ(files.exitCode, 0) << files.errors.toStdString();
+    EXPECT_EQ(withPrefix(files.lines, QStringLiteral("fail\t")),
+              QStringList{"fail\tXYZ\t" + FileDataSetFactory::notRetrievedText(QStringLiteral("XYZ"))});
+    EXPECT_EQ(files.lines.mid(files.lines.size() - 3),
+              QStringList({"finish", "set\tABC\t1\t2005-01-04\t2005-01-04", "bar\t2005-01-04\t1\t2\t0.5\t1.5\t100"}));
+    EXPECT_EQ(storedSets().size(), 1);
+
+    EXPECT_EQ(run(QStringList{"fetch", "--direct"} + period + QStringList{"ABC"}).exitCode, 2);
+    EXPECT_EQ(run(QStringList{"fetch", "--source", "Gone plug-in", "--direct"} + period + QStringList{"ABC"}).exitCode,
+              2);
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ TEST(TradeSignal, TitlesAndDescriptions)
         {BuySignal(ibm, 0, 1234567.25f, Order::Stop, TimeOfTrade::DuringDay, OrderOutcome::Undetermined), "Buy-Stop", "Buy-Stop at 1,234,567.25"},
         {BuySignal(ibm, 0, 0.5f, Order::Limit, TimeOfTrade::DuringDay, OrderOutcome::Undetermined), "Buy-Limit", "Buy-Limit at .50"},
         {BuySignal(ibm, 0, 0, Order::Limit, TimeOfTrade::DuringDay, OrderOutcome::Undetermined), "Buy-Limit", "Buy-Limit at 0.00"},
+        {BuySignal(ibm, 0, INFINITY, Order::Limit, TimeOfTrade::DuringDay, OrderOutcome::NotExecuted), "Buy-Limit", "Buy-Limit at inf"},
+        {SellSignal(ibm, 0, -INFINITY, Order::Stop, TimeOfTrade::DuringDay, OrderOutcome::NotExecuted), "Sell-Stop", "Sell-Stop at -inf"},
+        {BuySignal(ibm, 0, NAN, Order::Stop, TimeOfTrade::DuringDay, OrderOutcome::NotExecuted), "Buy-Stop", "Buy-Stop at nan"},
+        {SellSignal(ibm, 0, -0.5f, Order::Limit, TimeOfTrade::DuringDay, OrderOutcome::NotExecuted), "Sell-Limit", "Sell-Limit at -.50"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.signal.signalTitle(), QString::fromLatin1(c.title));

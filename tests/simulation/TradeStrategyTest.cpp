@@ -9,13 +9,7 @@ using namespace qv;
 using namespace qv::sim;
 
 namespace {
-std::shared_ptr<SignalRule> rule(int32_t type, const char* signal, int32_t order = -1, int32_t time = 0,
-                                 const char* price = "Close(-1)")
-{
-    std::unique_ptr<OrderType> orderType;
-    if (order >= 0) orderType = OrderTypeFactory().orderType(order, time, test::parse(price), type == 0);
-    return SignalRuleFactory::signalRuleForType(type, test::parse(signal), std::move(orderType));
-}
+using test::rule;
 
 const marketdata::PriceDataSet threeDays = test::priceDataSet({{10, 11, 9, 10}, {10, 12, 9.5f, 11}, {11, 11.5f, 8, 9}});
 }  // namespace
@@ -81,6 +75,26 @@ TEST(TradeStrategy, TheDayAfterTheLastEntryIsUndetermined)
     EXPECT_EQ(l.orderOutcome(), OrderOutcome::Undetermined);
     EXPECT_FLOAT_EQ(l.orderPrice(), 9);
     EXPECT_EQ(l.signalDescription(), QStringLiteral("Buy-Limit at 9.00"));
+}
+
+TEST(TradeStrategy, AnOrderThatDoesNotExecuteHasNoFillPrice)
+{
+    // The limit price goes negative, so its fill tree would give a negative price; the order
+    // cannot execute and its signal carries 0.
+    TradeStrategy limit(QStringLiteral("L"));
+    limit.addSignalRule(rule(0, "GT(Close(-1), 0)", Order::Limit, 3, "Sub(Close(-1), 100)"));
+    const TradeSignal s = limit.signalForPriceDataSet(threeDays, 1);
+    EXPECT_EQ(s.orderOutcome(), OrderOutcome::NotExecuted);
+    EXPECT_EQ(s.price(), 0.0f);
+    EXPECT_FLOAT_EQ(s.orderPrice(), -90.0f);
+    EXPECT_EQ(s.signalDescription(), QStringLiteral("Buy-Limit at -90.00"));
+
+    // A stop buy far below the market executes and fills at the open.
+    TradeStrategy stop(QStringLiteral("S"));
+    stop.addSignalRule(rule(0, "GT(Close(-1), 0)", Order::Stop, 3, "Sub(Close(-1), 100)"));
+    const TradeSignal t = stop.signalForPriceDataSet(threeDays, 1);
+    EXPECT_EQ(t.orderOutcome(), OrderOutcome::Executed);
+    EXPECT_EQ(t.price(), 10.0f);
 }
 
 TEST(TradeStrategy, RequiredDaysCoverSignalsOrdersAndTheirPrices)

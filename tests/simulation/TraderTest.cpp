@@ -1,8 +1,9 @@
 #include "foundation/NotificationCenter.h"
-#include "simulation/SimulationKeys.h"
+#include "simulation/SimulationNotifications.h"
 #include "simulation/Trader.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qv;
 using namespace qv::sim;
@@ -82,27 +83,33 @@ TEST(Trader, PostsTheTradeWithItsUserInformation)
     const Trader trader;
     TradingAccount account;
     account.setBalance(10000);
-    Notification seen;
-    TradeInfo record;
+    const void* object = nullptr;
+    std::optional<TradeInfo> info;
     ObserverRegistration reg(NotificationCenter::defaultCenter(), TraderDidMakeTrade, nullptr, [&](const Notification& n) {
-        seen = n;
-        record = *static_cast<const TradeInfo*>(n.record);
+        object = n.object;
+        info = *TradeInfo::of(n);
     });
     ASSERT_TRUE(trader.makeTradeForSignal(BuySignal(aaa, 30, -1, 0, 0, 1), specs(5000, true, 1000, true, 10), account, set, 1));
-    EXPECT_EQ(seen.object, &account);
-    const QVariantMap& u = seen.userInfo;
-    EXPECT_EQ(u.keys(), QStringList({"SNAccount", "SNChangeNumberShares", "SNCommission", "SNDayIndex", "SNPrice",
-                                     "SNPriceDataSet", "SNStock", "SNTrader"}));
-    EXPECT_EQ(u[SNTrader].value<const Trader*>(), &trader);
-    EXPECT_EQ(u[SNAccount].value<TradingAccount*>(), &account);
-    EXPECT_EQ(u[SNStock].value<Stock>(), aaa);
-    EXPECT_EQ(u[SNPrice].toFloat(), 30.0f);
-    EXPECT_EQ(u[SNPriceDataSet].value<const PriceDataSet*>(), &set);
-    EXPECT_EQ(u[SNCommission].toFloat(), 10.0f);
-    EXPECT_EQ(u[SNDayIndex].toInt(), 1);
-    EXPECT_EQ(u[SNChangeNumberShares].toInt(), 166);
-    EXPECT_EQ(record.changeNumberShares, 166);
-    EXPECT_EQ(record.priceDataSet, &set);
+    EXPECT_EQ(object, &account);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(TradeInfo::keys(), QStringList({"SNTrader", "SNAccount", "SNStock", "SNPrice", "SNPriceDataSet",
+                                              "SNCommission", "SNDayIndex", "SNChangeNumberShares"}));
+    EXPECT_EQ(info->trader, &trader);
+    EXPECT_EQ(info->account, &account);
+    EXPECT_EQ(info->stock, aaa);
+    EXPECT_EQ(info->price, 30.0f);
+    EXPECT_EQ(info->priceDataSet, &set);
+    EXPECT_EQ(info->commission, 10.0f);
+    EXPECT_EQ(info->dayIndex, 1);
+    EXPECT_EQ(info->changeNumberShares, 166);
+
+    // A second trade of the same trader reaches an observer that came after the first.
+    int later = 0;
+    ObserverRegistration second(NotificationCenter::defaultCenter(), TraderDidMakeTrade, &account,
+                                [&](const Notification&) { ++later; });
+    ASSERT_TRUE(trader.makeTradeForSignal(SellSignal(aaa, 31, -1, 0, 1, 1), specs(5000, true, 0, false, 10), account, set, 1));
+    EXPECT_EQ(later, 1);
+    EXPECT_EQ(info->changeNumberShares, -166);
 }
 
 TEST(Trader, ValuesAnAccountAtTheClose)

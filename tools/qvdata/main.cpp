@@ -1,14 +1,20 @@
 // qvdata: fetches price data sets the way the application does and prints every report.
 //
-//   qvdata fetch [--source NAME] --start YYYY-MM-DD --end YYYY-MM-DD [--bars] TICKER...
+//   qvdata fetch [--source NAME [--direct]] --start YYYY-MM-DD --end YYYY-MM-DD [--bars] TICKER...
+//   qvdata sources
 //
-// Without --source the user defaults choose the data source, as in the application.
+// Without --source the user defaults choose the data source, as in the application; every other
+// setting comes from the user defaults too. With --direct the named source alone makes the sets,
+// without the database, so its own failure texts show. `sources` lists the registered sources in
+// order with their answers to the three adjustment questions.
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/DataSetFactoryDelegate.h"
 #include "marketdata/DataSourceClass.h"
+#include "marketdata/MarketDataDefaults.h"
+#include "marketdata/SingleSourceDataSetFactory.h"
 #include "marketdata/StockList.h"
 
 #include <QCoreApplication>
@@ -33,8 +39,9 @@ void printLine(const QString& line)
 
 int usage(const QString& problem)
 {
-    std::fprintf(stderr, "qvdata: %s\nusage: qvdata fetch [--source NAME] --start YYYY-MM-DD --end YYYY-MM-DD "
-                         "[--bars] TICKER...\n",
+    std::fprintf(stderr,
+                 "qvdata: %s\nusage: qvdata fetch [--source NAME [--direct]] --start YYYY-MM-DD --end YYYY-MM-DD "
+                 "[--bars] TICKER...\n       qvdata sources\n",
                  problem.toUtf8().constData());
     return 2;
 }
@@ -106,17 +113,33 @@ std::optional<CalendarDate> readDay(const QString& text)
     return midnight(date);
 }
 
-// The market-data defaults that the application registers at launch.
-void registerApplicationDefaults()
+QString yesNo(bool answer)
 {
-    const QString source = DataSetFactory::defaultDataSourceName();
-    const DataSourceClass* cls = DataSetFactory::registeredClassForDataSourceName(source);
-    UserDefaults::standardUserDefaults().registerDefaults({
-        {DataSetFactory::SelectedStockDataSourceKey, source},
-        {DataSetFactory::DataAdjustmentOptionKey, cls && cls->canAdjustForSplitsAndDividends() ? 3 : 0},
-        {DataSetFactory::DataRetrievalBehaviorKey, 0},
-        {DataSetFactory::AddNewDataToDatabaseKey, 1},
-    });
+    return answer ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+int listSources()
+{
+    for (const QString& name : DataSetFactory::availableDataSourceNames()) {
+        const DataSourceClass* cls = DataSetFactory::registeredClassForDataSourceName(name);
+        printLine(QStringList{QStringLiteral("source"), name, yesNo(cls->canAdjustForSplits()),
+                              yesNo(cls->canAdjustForDividends()), yesNo(cls->canAdjustForSplitsAndDividends())}
+                      .join(QLatin1Char('\t')));
+    }
+    return 0;
+}
+
+// The named source alone, adjusting as the user defaults say and storing nothing.
+std::shared_ptr<DataSetFactory> directSource(const QString& name)
+{
+    const DataSourceClass* cls = DataSetFactory::registeredClassForDataSourceName(name);
+    if (!cls) return nullptr;
+    const std::shared_ptr<SingleSourceDataSetFactory> source = cls->create();
+    const int adjustment = UserDefaults::standardUserDefaults().integerForKey(DataSetFactory::DataAdjustmentOptionKey);
+    source->setAdjustsForSplits(adjustment == 1 || adjustment == 3);
+    source->setAdjustsForDividends(adjustment == 2 || adjustment == 3);
+    source->setAddsDataToSharedDatabase(false);
+    return source;
 }
 
 }  // namespace
@@ -125,11 +148,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.takeFirst() != QStringLiteral("fetch")) return usage(QStringLiteral("unknown command"));
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if (command == QStringLiteral("sources") && args.isEmpty()) return listSources();
+    if (command != QStringLiteral("fetch")) return usage(QStringLiteral("unknown command"));
 
     std::optional<QString> source;
     std::optional<CalendarDate> start, end;
     bool bars = false;
+    bool direct = false;
     QStringList tickers;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -142,6 +168,8 @@ int main(int argc, char** argv)
             if (!(end = readDay(args.at(++i)))) return usage(QStringLiteral("bad end date"));
         } else if (a == QStringLiteral("--bars")) {
             bars = true;
+        } else if (a == QStringLiteral("--direct")) {
+            direct = true;
         } else if (a.startsWith(QStringLiteral("--"))) {
             return usage(QStringLiteral("unknown option ") + a);
         } else {
@@ -149,14 +177,19 @@ int main(int argc, char** argv)
         }
     }
     if (!start || !end) return usage(QStringLiteral("--start and --end are required"));
+    if (direct && !source) return usage(QStringLiteral("--direct needs --source"));
     const StockList stockList(QStringLiteral("qvdata"), tickers.join(QLatin1Char(' ')));
     const auto count = static_cast<int>(stockList.stocks().size());
     if (count == 0) return usage(QStringLiteral("no ticker given"));
 
-    registerApplicationDefaults();
+    MarketDataDefaults::registerDefaults();
     std::shared_ptr<DataSetFactory> factory;
     try {
-        factory = source ? DataSetFactory::dataSetFactory(*source) : DataSetFactory::dataSetFactory();
+        if (direct) {
+            if (!(factory = directSource(*source))) return usage(QStringLiteral("no data source named ") + *source);
+        } else {
+            factory = source ? DataSetFactory::dataSetFactory(*source) : DataSetFactory::dataSetFactory();
+        }
     } catch (const Exception& e) {
         std::fprintf(stderr, "qvdata: %s: %s\n", e.name().toUtf8().constData(), e.reason().toUtf8().constData());
         return 2;

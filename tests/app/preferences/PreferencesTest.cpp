@@ -3,6 +3,8 @@
 #include "foundation/Folders.h"
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
+#include "marketdata/OandaForexDataSetFactory.h"
+#include "marketdata/YahooDataSetFactory.h"
 #include "marketdata/DataSourceClass.h"
 #include "tests/common/TestSupport.h"
 
@@ -77,6 +79,8 @@ TEST_F(Preferences, RegistersEveryDefaultInOrder)
         {"DataRetrievalBehaviorKey", 0},
         {"AddNewDataToDatabaseKey", 1},
         {"FileDataSetFactoryRootDirectoryKey", Folders::applicationSupportFolder() + "/CSV Data"},
+        {"QuotesServiceBaseAddressKey", marketdata::YahooDataSetFactory::DefaultQuotesServiceBaseAddress},
+        {"ExchangeRateServiceBaseAddressKey", marketdata::OandaForexDataSetFactory::DefaultExchangeRateServiceBaseAddress},
         {"TableViewFontSize", 11.0f},
         {"TableViewFontSizeMinimum", 6.0f},
         {"TableViewFontSizeMaximum", 24.0f},
