@@ -1,6 +1,7 @@
 #include "AlertPresenter.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,7 +9,17 @@ namespace qv::app {
 
 namespace {
 AlertPresenter* current = nullptr;
+
+// Both labels show their texts as they stand: a message box reads its informative text as markup
+// unless told otherwise, whatever the format of its main text.
+void setPlainTexts(QMessageBox& box, const QString& message)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(message);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
 }
+}  // namespace
 
 AlertPresenter& AlertPresenter::shared()
 {
@@ -30,8 +41,7 @@ void MessageBoxAlertPresenter::showSheet(QWidget* window, const QString& title, 
 {
     beep();
     QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, window);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(message);
+    setPlainTexts(box, message);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     if (window) box.setWindowModality(Qt::WindowModal);
     box.exec();
@@ -40,8 +50,7 @@ void MessageBoxAlertPresenter::showSheet(QWidget* window, const QString& title, 
 int MessageBoxAlertPresenter::runModal(const QString& title, const QString& message, const QStringList& buttons)
 {
     QMessageBox box(QMessageBox::Information, title, title);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(message);
+    setPlainTexts(box, message);
     QList<QAbstractButton*> made;
     for (const QString& text : buttons) made.append(box.addButton(text, QMessageBox::ActionRole));
     if (!made.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(made.first()));

@@ -1,0 +1,205 @@
+// qvdoc: makes and reads documents with the application's own document classes.
+//
+//   qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE
+//       a new document with the strategy file's strategies, trading specifications and initial
+//       investment (the qvsim form), the stock lists and the dates (YYYY-MM-DD for midnight in the
+//       local zone, or an ISO 8601 moment, kept in the local zone), saved as the application saves it.
+//   qvdoc dump FILE
+//       what the document holds after reading, one line each (fields separated by tabs; a tab,
+//       line feed or carriage return inside a text is written as \t, \n or \r):
+//         version N | strategy NAME DESCRIPTION NOTES |
+//         rule STRATEGY INDEX SIGNALTYPE ORDERTYPE EXPRESSION COMMENT PRICETYPE PRICEEXPRESSION |
+//         stocklist NAME STOCKS | specs COMMISSION MAX ISMAX MIN ISMIN | dates START FINISH |
+//         investment X | plot INDEX NAME EXPRESSION RED GREEN BLUE ALPHA HIDDEN
+//   qvdoc summary FILE
+//       the summary text stored in the file, exactly (no line end is added).
+// A file that does not open prints "error<TAB>could not open" and exits 1.
+#include "StrategyFile.h"
+#include "app/ChartsWindowController.h"
+#include "app/QVDocument.h"
+#include "foundation/CalendarDate.h"
+#include "foundation/Exception.h"
+#include "foundation/KeyedUnarchiver.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <clocale>
+#include <cstdio>
+
+using namespace qv;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
+               "       qvdoc dump FILE\n"
+               "       qvdoc summary FILE\n",
+               stderr);
+    return 64;
+}
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "qvdoc: %s\n", message.toUtf8().constData());
+    return 1;
+}
+
+QString escaped(QString text)
+{
+    return text.replace(u'\t', QStringLiteral("\\t")).replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+}
+
+void printLine(const QStringList& fields)
+{
+    std::fputs(fields.join(u'\t').toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+}
+
+QString number(double value)
+{
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.9g", value);
+    return QString::fromLatin1(buffer);
+}
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+// ISO 8601 with the offset from UTC always written out (+00:00, never Z).
+QString isoDate(const QDateTime& date)
+{
+    const int offset = date.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + (offset < 0 ? u'-' : u'+') +
+           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<CalendarDate> parseDate(const QString& text)
+{
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (day.isValid() && text.size() == 10) return midnight(day);
+    // A moment with an offset is kept in the local zone, which the file can name.
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (moment.isValid()) return moment.toTimeZone(defaultTimeZone());
+    return std::nullopt;
+}
+
+int openFailure()
+{
+    printLine({QStringLiteral("error"), QStringLiteral("could not open")});
+    return 1;
+}
+
+int newCommand(const QStringList& args)
+{
+    QString strategyPath, output;
+    QStringList lists;
+    std::optional<CalendarDate> start, end;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == u"--stock-list" && hasValue) lists.append(args[++i]);
+        else if (a == u"--start" && hasValue) {
+            if (!(start = parseDate(args[++i]))) return fail(QStringLiteral("the start date %1 is not a date").arg(args[i]));
+        } else if (a == u"--end" && hasValue) {
+            if (!(end = parseDate(args[++i]))) return fail(QStringLiteral("the end date %1 is not a date").arg(args[i]));
+        } else if (a == u"-o" && hasValue) output = args[++i];
+        else if (strategyPath.isEmpty() && !a.startsWith(u'-')) strategyPath = a;
+        else return usage();
+    }
+    if (strategyPath.isEmpty() || output.isEmpty()) return usage();
+
+    QString error;
+    const std::optional<tools::StrategyFile> file = tools::readStrategyFile(strategyPath, error);
+    if (!file) return fail(error);
+
+    app::QVDocument document;
+    document.setStrategyDescriptors(file->strategies);
+    app::QVDocument::StockListList stockLists;
+    for (const QString& list : lists) {
+        const qsizetype equals = list.indexOf(u'=');
+        if (equals <= 0) return fail(QStringLiteral("a stock list is written NAME=TICKERS, not %1").arg(list));
+        stockLists.push_back(std::make_shared<app::ObservableStockList>(list.left(equals), list.mid(equals + 1)));
+    }
+    document.setStockLists(stockLists);
+    document.setTradingSpecs(file->tradingSpecs);
+    document.setInitialInvestment(file->initialInvestment);
+    if (start) document.setStartDate(*start);
+    if (end) document.setFinishingDate(*end);
+    if (!document.writeToFile(output, &error)) return fail(QStringLiteral("cannot write %1: %2").arg(output, error));
+    return 0;
+}
+
+int dumpCommand(const QString& path)
+{
+    app::QVDocument document;
+    if (!document.readFromFile(path)) return openFailure();
+    printLine({QStringLiteral("version"), QString::number(document.versionRead())});
+    for (const auto& s : document.strategyDescriptors()) {
+        printLine({QStringLiteral("strategy"), escaped(s->name()), escaped(s->descriptionForUser()), escaped(s->notes())});
+        int index = 0;
+        for (const auto& r : s->signalRuleDescriptors())
+            printLine({QStringLiteral("rule"), escaped(s->name()), QString::number(index++), escaped(r->signalType()),
+                       escaped(r->orderType()), escaped(r->expressionString()), escaped(r->commentString()),
+                       escaped(r->priceType()), escaped(r->priceExpressionString())});
+    }
+    for (const auto& l : document.stockLists())
+        printLine({QStringLiteral("stocklist"), escaped(l->name()), escaped(l->stocksString())});
+    const sim::TradingSpecs& specs = document.tradingSpecs();
+    printLine({QStringLiteral("specs"), number(specs.commission()), number(specs.maximumSinglePurchase()),
+               yesNo(specs.isMaxPurchaseLimit()), number(specs.minimumSinglePurchase()), yesNo(specs.isMinPurchaseLimit())});
+    printLine({QStringLiteral("dates"), isoDate(document.startDate()), isoDate(document.finishingDate())});
+    printLine({QStringLiteral("investment"), number(document.initialInvestment())});
+    const app::ChartsWindowController& charts = *document.chartsWindowController();
+    int index = 0;
+    for (const QString& name : charts.plotNames()) {
+        const QColor c = charts.plotColor(name).toRgb();
+        printLine({QStringLiteral("plot"), QString::number(index++), escaped(name), escaped(charts.plotExpression(name)),
+                   number(c.redF()), number(c.greenF()), number(c.blueF()), number(c.alphaF()),
+                   yesNo(charts.plotIsHidden(name))});
+    }
+    return 0;
+}
+
+int summaryCommand(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return openFailure();
+    const QByteArray data = file.readAll();
+    app::QVDocument document;
+    if (!document.loadDataRepresentation(data)) return openFailure();
+    // The text as the file stores it, not as the document would make it again.
+    QString text;
+    try {
+        KeyedUnarchiver unarchiver(data);
+        app::QVDocument::registerArchiveClasses(unarchiver);
+        text = unarchiver.topLevel()
+                   .decodeMap(QStringLiteral("MetaDataKey"))
+                   .value_or(QVariantMap())
+                   .value(QStringLiteral("textContent"))
+                   .toString();
+    } catch (const Exception&) {
+        return openFailure();
+    }
+    std::fputs(text.toUtf8().constData(), stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) return usage();
+    const QString command = args.first();
+    if (command == u"new") return newCommand(args.mid(1));
+    if (command == u"dump" && args.size() == 2) return dumpCommand(args[1]);
+    if (command == u"summary" && args.size() == 2) return summaryCommand(args[1]);
+    return usage();
+}

@@ -1,0 +1,116 @@
+// qvshot: pictures of the application's windows, for a look at them without a desktop.
+//
+//   qvshot DOCUMENT OUTDIR
+//       opens the document in the application's own classes and saves OUTDIR/document-window.png,
+//       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
+//       check) and OUTDIR/preferences-window.png, printing each file written. Without a display
+//       the windows are drawn offscreen.
+//       The user's settings are not touched: the run keeps its own in a temporary folder.
+#include "app/AlertPresenter.h"
+#include "app/ChartsWindowController.h"
+#include "app/DocumentController.h"
+#include "app/DocumentWindow.h"
+#include "app/PreferencesController.h"
+#include "app/PreferencesWindow.h"
+#include "app/QVDocument.h"
+#include "app/StrategyWindowController.h"
+#include "expressions/indicators/TALibStartup.h"
+#include "foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <clocale>
+#include <cstdio>
+
+using namespace qv;
+
+namespace {
+
+// Alerts are written to the error stream; nothing waits for a click.
+class PrintingAlertPresenter : public app::AlertPresenter {
+public:
+    void beep() override {}
+    void showSheet(QWidget*, const QString& title, const QString& message) override
+    {
+        std::fprintf(stderr, "qvshot: %s %s\n", title.toUtf8().constData(), message.toUtf8().constData());
+    }
+    int runModal(const QString& title, const QString& message, const QStringList&) override
+    {
+        showSheet(nullptr, title, message);
+        return 0;
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+bool save(QWidget* window, const QString& path)
+{
+    settle();
+    const QPixmap picture = window->grab();
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        std::fprintf(stderr, "qvshot: cannot write %s\n", path.toUtf8().constData());
+        return false;
+    }
+    std::printf("%s\n", path.toUtf8().constData());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    expr::startTALib();
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.size() != 2) {
+        std::fputs("usage: qvshot DOCUMENT OUTDIR\n", stderr);
+        return 64;
+    }
+    QTemporaryDir settings;
+    UserDefaults::standardUserDefaults().setStorageFile(settings.filePath(QStringLiteral("defaults.ini")));
+    PrintingAlertPresenter alerts;
+    app::AlertPresenter::setShared(&alerts);
+    app::PreferencesController::initializeClass();
+    app::ChartsWindowController::initializeClass();
+
+    const QString outdir = args[1];
+    if (!QDir().mkpath(outdir)) {
+        std::fprintf(stderr, "qvshot: cannot make %s\n", outdir.toUtf8().constData());
+        return 1;
+    }
+    app::DocumentController& documents = app::DocumentController::shared();
+    app::QVDocument* document = documents.openDocument(args[0]);
+    if (!document) {
+        std::fprintf(stderr, "qvshot: %s is not a document\n", args[0].toUtf8().constData());
+        return 1;
+    }
+    app::DocumentWindow* window = documents.windowForDocument(*document);
+    window->resize(820, 680);
+    if (document->countOfStrategyDescriptors() > 0) document->strategiesController().setSelectionIndex(0);
+    if (document->countOfStockLists() > 0) document->stockListsController().setSelectionIndex(0);
+    bool ok = save(window, QDir(outdir).filePath(QStringLiteral("document-window.png")));
+
+    app::StrategyWindowController& editor = document->strategyWindowController();
+    editor.showWindow();
+    editor.validateStrategy();
+    if (QWidget* editorWindow = editor.window()) {
+        editorWindow->resize(820, 600);
+        ok = save(editorWindow, QDir(outdir).filePath(QStringLiteral("strategy-editor.png"))) && ok;
+    } else {
+        ok = false;
+    }
+    app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
+    ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
+    app::AlertPresenter::setShared(nullptr);
+    return ok ? 0 : 1;
+}
