@@ -2,6 +2,8 @@
 
 #include "AlertPresenter.h"
 #include "DocumentArchive.h"
+#include "ExpressionLibraryController.h"
+#include "SignalsWindowController.h"
 #include "StrategyWindowController.h"
 #include "UndoGrouping.h"
 #include "expressions/Table.h"
@@ -315,13 +317,31 @@ void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
 
 void QVDocument::generateSignals()
 {
-    // The signals window comes with the signal generation; until then the command is disabled.
+    SignalsWindowController& signalsWindow = SignalsWindowController::sharedInstance();
+    const std::optional<std::vector<std::shared_ptr<sim::TradeStrategy>>> strategies =
+        createStrategiesForSelection(false);
+    if (!strategies) return;
+    signalsWindow.setStrategies(*strategies);
+    const std::optional<std::vector<ObservableStockListPtr>> stockLists = createStockListsForSelection();
+    if (!stockLists) return;
+    signalsWindow.setStockList(stockLists->front()->stockList());
+    signalsWindow.showWindow();
+    signalsWindow.generateAndDisplaySignals();
 }
 
 void QVDocument::showChartWindow() {}
-void QVDocument::showSignalsWindow() {}
+
+void QVDocument::showSignalsWindow()
+{
+    SignalsWindowController::sharedInstance().showWindow();
+}
+
 void QVDocument::showResultsWindow() {}
-void QVDocument::showExpressionLibraryWindow() {}
+
+void QVDocument::showExpressionLibraryWindow()
+{
+    ExpressionLibraryController::sharedInstance().showWindow();
+}
 
 void QVDocument::documentDidChange()
 {
@@ -399,10 +419,8 @@ std::optional<std::vector<ObservableStockListPtr>> QVDocument::createStockListsF
 
 bool QVDocument::isCommandAvailable(const QString& title)
 {
-    // The signals, results, charts and expression-library windows come later.
-    static const QStringList later{QStringLiteral("Make Signals"), QStringLiteral("Show Charts"),
-                                   QStringLiteral("Show Results"), QStringLiteral("Show Signals"),
-                                   QStringLiteral("Expression Library")};
+    // The results and charts windows come later.
+    static const QStringList later{QStringLiteral("Show Charts"), QStringLiteral("Show Results")};
     return !later.contains(title);
 }
 

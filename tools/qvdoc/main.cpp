@@ -13,15 +13,34 @@
 //         investment X | plot INDEX NAME EXPRESSION RED GREEN BLUE ALPHA HIDDEN
 //   qvdoc summary FILE
 //       the summary text stored in the file, exactly (no line end is added).
+//   qvdoc signals FILE [--source NAME]
+//       selects every strategy and the first stock list, makes the signals as the document's
+//       signals command does (through the data source NAME, else the one the user defaults
+//       choose) and prints each alert shown on the way as alert TITLE REASON, then every row of
+//       the signals window as row CELL... in the window's column order.
+//   qvdoc library-page KEYWORD
+//       the description page the expression library shows for the kind of that keyword (any
+//       case; plug-in keywords too): the filled page template, HTML. An unknown keyword prints
+//       "error<TAB>unknown keyword" and exits 1.
 // A file that does not open prints "error<TAB>could not open" and exits 1.
+#include "DocumentSignals.h"
 #include "StrategyFile.h"
+#include "app/AlertPresenter.h"
 #include "app/ChartsWindowController.h"
+#include "app/ExpressionInfoPage.h"
+#include "app/PreferencesController.h"
+#include "app/ProgramEntry.h"
 #include "app/QVDocument.h"
+#include "app/SignalsWindow.h"
+#include "app/SignalsWindowController.h"
+#include "app/StartupController.h"
+#include "expressions/ExpressionFactory.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
+#include "marketdata/DataSetFactory.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
 #include <clocale>
@@ -35,7 +54,9 @@ int usage()
 {
     std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
                "       qvdoc dump FILE\n"
-               "       qvdoc summary FILE\n",
+               "       qvdoc summary FILE\n"
+               "       qvdoc signals FILE [--source NAME]\n"
+               "       qvdoc library-page KEYWORD\n",
                stderr);
     return 64;
 }
@@ -189,11 +210,87 @@ int summaryCommand(const QString& path)
     return 0;
 }
 
+// Every alert, printed as it would have been shown; a modal alert is answered with its first
+// button.
+class PrintingAlertPresenter : public app::AlertPresenter {
+public:
+    PrintingAlertPresenter() { app::AlertPresenter::setShared(this); }
+    ~PrintingAlertPresenter() override { app::AlertPresenter::setShared(nullptr); }
+    void beep() override {}
+    void showSheet(QWidget*, const QString& title, const QString& message) override
+    {
+        printLine({QStringLiteral("alert"), escaped(title), escaped(message)});
+    }
+    int runModal(const QString& title, const QString& message, const QStringList&) override
+    {
+        showSheet(nullptr, title, message);
+        return 0;
+    }
+};
+
+// What the application does at launch before a document opens: its registered defaults and the
+// plug-ins' keywords and data sources.
+void launchAsTheApplicationDoes()
+{
+    app::PreferencesController::initializeClass();
+    app::StartupController::loadPlugins();
+}
+
+int signalsCommand(const QStringList& args)
+{
+    QString path;
+    std::optional<QString> source;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--source" && i + 1 < args.size()) source = args[++i];
+        else if (path.isEmpty() && !args[i].startsWith(u'-')) path = args[i];
+        else return usage();
+    }
+    if (path.isEmpty()) return usage();
+    launchAsTheApplicationDoes();
+
+    app::QVDocument document;
+    if (!document.readFromFile(path)) return openFailure();
+    document.stockListsController().setSelectionIndex(document.countOfStockLists() > 0 ? 0 : -1);
+    const PrintingAlertPresenter alerts;
+    app::SignalsWindowController& signalsWindow = app::SignalsWindowController::sharedInstance();
+    if (source)
+        signalsWindow.setDataSetFactoryMaker([name = *source] { return marketdata::DataSetFactory::dataSetFactory(name); });
+    tools::makeSignalsOfEveryStrategy(document);
+
+    const QStringList columns = signalsWindow.window()->visibleColumnIdentifiers();
+    for (int row = 0; row < signalsWindow.numberOfRowsInTableView(); ++row) {
+        QStringList cells{QStringLiteral("row")};
+        for (const QString& column : columns) cells.append(escaped(signalsWindow.objectValueForTableColumn(column, row).toString()));
+        printLine(cells);
+    }
+    return 0;
+}
+
+int libraryPageCommand(const QString& keyword)
+{
+    launchAsTheApplicationDoes();
+    const auto& keywords = expr::ExpressionFactory::sharedExpressionFactory()._classForKeywordDictionary();
+    const expr::ExpressionKind* kind = keywords.value(keyword.toLower());
+    if (!kind) {
+        printLine({QStringLiteral("error"), QStringLiteral("unknown keyword")});
+        return 1;
+    }
+    try {
+        std::fputs(app::ExpressionInfoPage(kind).htmlString().toUtf8().constData(), stdout);
+    } catch (const Exception& e) {
+        printLine({QStringLiteral("error"), escaped(e.name() + QStringLiteral(": ") + e.reason())});
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The document's windows are real ones, drawn nowhere: nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) return usage();
@@ -201,5 +298,8 @@ int main(int argc, char** argv)
     if (command == u"new") return newCommand(args.mid(1));
     if (command == u"dump" && args.size() == 2) return dumpCommand(args[1]);
     if (command == u"summary" && args.size() == 2) return summaryCommand(args[1]);
+    // Strategies may use the indicators: the TA library starts and stops as in the program.
+    if (command == u"signals") return app::runProgramEntry([&] { return signalsCommand(args.mid(1)); });
+    if (command == u"library-page" && args.size() == 2) return libraryPageCommand(args[1]);
     return usage();
 }

@@ -1,4 +1,5 @@
 #include "SignalsTestSupport.h"
+#include "app/QVDocument.h"
 #include "app/SignalsWindow.h"
 #include "app/SignalsWindowController.h"
 #include "tests/app/common/RecordingAlertPresenter.h"
@@ -12,6 +13,7 @@
 #include "foundation/Log.h"
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
+#include "simulation/TradeStrategyDescriptor.h"
 #include "tests/common/TestSupport.h"
 
 #include <QHeaderView>
@@ -349,6 +351,44 @@ TEST_F(SignalsTest, WithoutAToolsSourceTheConfiguredSourceIsAsked)
     defaults.removeObjectForKey(marketdata::DataSetFactory::SelectedStockDataSourceKey);
     defaults.removeObjectForKey(marketdata::DataSetFactory::DataRetrievalBehaviorKey);
     qv::test::ScriptedSource::setRegisteredScript(nullptr);
+}
+
+TEST_F(SignalsTest, TheDocumentsCommandHandsOverTheSelectionAndAsks)
+{
+    auto descriptor = [](const char* name, const QString& rule) {
+        auto d = sim::TradeStrategyDescriptor::create();
+        d->setName(QString::fromLatin1(name));
+        auto r = std::make_shared<sim::SignalRuleDescriptor>();
+        r->setSignalType(QStringLiteral("Buy"));
+        r->setOrderType(QStringLiteral("Market Open"));
+        r->setExpressionString(rule);
+        d->setSignalRuleDescriptors({r});
+        return d;
+    };
+    app::QVDocument document;
+    document.setStrategyDescriptors({descriptor("A", Rising30), descriptor("B", QStringLiteral("true")),
+                                     descriptor("C", QStringLiteral("false"))});
+    document.setStockLists({std::make_shared<app::ObservableStockList>(QStringLiteral("One"), QStringLiteral("AAA")),
+                            std::make_shared<app::ObservableStockList>(QStringLiteral("Two"), QStringLiteral("BBB CCC"))});
+    document.strategiesController().setSelectionIndexes({0, 2});
+    document.stockListsController().setSelectionIndexes({1});
+    EXPECT_TRUE(document.validateMenuItem(QStringLiteral("Make Signals")));
+
+    SignalsWindowController& shared = SignalsWindowController::sharedInstance();
+    const auto script = SourceScript::make({{"BBB", 40}, {"CCC", 40}});
+    shared.setDataSetFactoryMaker([script] { return std::make_shared<qv::test::ScriptedSource>(script); });
+    int ended = 0;
+    const auto connection = QObject::connect(&shared, &SignalsWindowController::requestEnded, [&] { ++ended; });
+    document.generateSignals();
+    EXPECT_TRUE(shared.window()->isVisible());
+    ASSERT_TRUE(qv::test::waitUntil([&] { return ended > 0; }));
+    QObject::disconnect(connection);
+    EXPECT_EQ(shared.stockList().name(), QStringLiteral("Two"));
+    ASSERT_EQ(shared.strategies().size(), 2u);
+    EXPECT_EQ(rows(shared), QStringList({"BBB|A|5 Mar 07|" + BuyAtOpen, "CCC|A|5 Mar 07|" + BuyAtOpen,
+                                         "BBB|C|5 Mar 07|Hold", "CCC|C|5 Mar 07|Hold"}));
+    shared.window()->close();
+    shared.setDataSetFactoryMaker({});
 }
 
 }  // namespace
