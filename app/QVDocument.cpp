@@ -269,6 +269,19 @@ void QVDocument::stopStockListDataUpdate()
     if (simulationController_) simulationController_->stopSimulation();
 }
 
+namespace {
+
+// The log line of an exception a command stopped at.
+void logRaisedException(const std::exception& e)
+{
+    const auto* named = dynamic_cast<const Exception*>(&e);
+    Log::write(QStringLiteral("Exception %1 raised: %2")
+                   .arg(named ? named->name() : QStringLiteral("std::exception"),
+                        named ? named->reason() : QString::fromLocal8Bit(e.what())));
+}
+
+}  // namespace
+
 void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
 {
     try {
@@ -302,31 +315,36 @@ void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
         if (strategiesReady && stockListGiven) run.runSimulation();
         else simulationControllerDidStopPrematurely(simulationController_.get());
     } catch (const std::exception& e) {
-        const auto* named = dynamic_cast<const Exception*>(&e);
         simulationControllerDidStopPrematurely(simulationController_.get());
         reportErrorToUserWithTitle(
             QStringLiteral("An unexpected error occurred."),
             QStringLiteral("An unexpected error occurred while the simulation was running. This is probably a bug in the "
                            "application. Try to run the simulation again, and if the problem persists, please report "
                            "the problem so that it can be corrected in future versions."));
-        Log::write(QStringLiteral("Exception %1 raised: %2")
-                       .arg(named ? named->name() : QStringLiteral("std::exception"),
-                            named ? named->reason() : QString::fromLocal8Bit(e.what())));
+        logRaisedException(e);
     }
 }
 
 void QVDocument::generateSignals()
 {
     SignalsWindowController& signalsWindow = SignalsWindowController::sharedInstance();
-    const std::optional<std::vector<std::shared_ptr<sim::TradeStrategy>>> strategies =
-        createStrategiesForSelection(false);
-    if (!strategies) return;
-    signalsWindow.setStrategies(*strategies);
-    const std::optional<std::vector<ObservableStockListPtr>> stockLists = createStockListsForSelection();
-    if (!stockLists) return;
-    signalsWindow.setStockList(stockLists->front()->stockList());
-    signalsWindow.showWindow();
-    signalsWindow.generateAndDisplaySignals();
+    try {
+        const std::optional<std::vector<std::shared_ptr<sim::TradeStrategy>>> strategies =
+            createStrategiesForSelection(false);
+        if (!strategies) return;
+        signalsWindow.setStrategies(*strategies);
+        const std::optional<std::vector<ObservableStockListPtr>> stockLists = createStockListsForSelection();
+        if (!stockLists) return;
+        signalsWindow.setStockList(stockLists->front()->stockList());
+        signalsWindow.showWindow();
+        signalsWindow.generateAndDisplaySignals();
+    } catch (const std::exception& e) {
+        // A rule a document file holds but the strategy cannot be made from, for example an order
+        // type of another program: the command ends with an alert, not the application.
+        reportErrorToUserWithTitle(SignalsWindowController::UnexpectedErrorTitle,
+                                   SignalsWindowController::UnexpectedErrorMessage);
+        logRaisedException(e);
+    }
 }
 
 void QVDocument::showChartWindow() {}

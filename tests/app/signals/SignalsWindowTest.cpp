@@ -353,18 +353,22 @@ TEST_F(SignalsTest, WithoutAToolsSourceTheConfiguredSourceIsAsked)
     qv::test::ScriptedSource::setRegisteredScript(nullptr);
 }
 
+// A strategy of the document with one buy rule.
+sim::TradeStrategyDescriptorPtr descriptor(const char* name, const QString& rule,
+                                           const QString& orderType = QStringLiteral("Market Open"))
+{
+    auto d = sim::TradeStrategyDescriptor::create();
+    d->setName(QString::fromLatin1(name));
+    auto r = std::make_shared<sim::SignalRuleDescriptor>();
+    r->setSignalType(QStringLiteral("Buy"));
+    r->setOrderType(orderType);
+    r->setExpressionString(rule);
+    d->setSignalRuleDescriptors({r});
+    return d;
+}
+
 TEST_F(SignalsTest, TheDocumentsCommandHandsOverTheSelectionAndAsks)
 {
-    auto descriptor = [](const char* name, const QString& rule) {
-        auto d = sim::TradeStrategyDescriptor::create();
-        d->setName(QString::fromLatin1(name));
-        auto r = std::make_shared<sim::SignalRuleDescriptor>();
-        r->setSignalType(QStringLiteral("Buy"));
-        r->setOrderType(QStringLiteral("Market Open"));
-        r->setExpressionString(rule);
-        d->setSignalRuleDescriptors({r});
-        return d;
-    };
     app::QVDocument document;
     document.setStrategyDescriptors({descriptor("A", Rising30), descriptor("B", QStringLiteral("true")),
                                      descriptor("C", QStringLiteral("false"))});
@@ -389,6 +393,25 @@ TEST_F(SignalsTest, TheDocumentsCommandHandsOverTheSelectionAndAsks)
                                          "BBB|C|5 Mar 07|Hold", "CCC|C|5 Mar 07|Hold"}));
     shared.window()->close();
     shared.setDataSetFactoryMaker({});
+}
+
+TEST_F(SignalsTest, AStrategyTheDocumentCannotMakeEndsTheCommandWithAnAlert)
+{
+    // An order type this program does not know, as a file of another program may hold.
+    app::QVDocument document;
+    document.setStrategyDescriptors({descriptor("Foreign", Rising30, QStringLiteral("Limit"))});
+    document.setStockLists({std::make_shared<app::ObservableStockList>(QStringLiteral("One"), QStringLiteral("AAA"))});
+    document.strategiesController().setSelectionIndexes({0});
+    document.stockListsController().setSelectionIndexes({0});
+
+    SignalsWindowController& shared = SignalsWindowController::sharedInstance();
+    const auto before = shared.dataSetFactory();
+    document.generateSignals();
+    EXPECT_EQ(shared.dataSetFactory(), before);  // nothing was asked for
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].title, SignalsWindowController::UnexpectedErrorTitle);
+    EXPECT_EQ(alerts.alerts[0].message, SignalsWindowController::UnexpectedErrorMessage);
+    EXPECT_EQ(logLines, QStringList{QStringLiteral("Exception InvalidType raised: Invalid type in orderForSignalRuleOrderType...")});
 }
 
 }  // namespace
