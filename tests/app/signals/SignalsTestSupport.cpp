@@ -144,3 +144,20 @@ void drainWorkers()
 }
 
 }  // namespace qv::test
+
+#if defined(__SANITIZE_THREAD__)
+#define QV_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QV_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef QV_THREAD_SANITIZER
+// The window these tests show is painted with the help of the widget library's own pooled
+// threads, whose locks the thread sanitizer cannot see in an uninstrumented library. Races are
+// looked for in our code only; the sanitizer options of a run still come on top of these.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+#endif
