@@ -1,4 +1,4 @@
-// qvdoc: makes and reads documents with the application's own document classes.
+// qvdoc: makes, reads and runs documents with the application's own document classes.
 //
 //   qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE
 //       a new document with the strategy file's strategies, trading specifications and initial
@@ -13,6 +13,15 @@
 //         investment X | plot INDEX NAME EXPRESSION RED GREEN BLUE ALPHA HIDDEN
 //   qvdoc summary FILE
 //       the summary text stored in the file, exactly (no line end is added).
+//   qvdoc signals FILE [--source NAME]
+//       selects every strategy and the first stock list, makes the signals as the document's
+//       signals command does (through the data source NAME, else the one the user defaults
+//       choose) and prints each alert shown on the way as alert TITLE REASON, then every row of
+//       the signals window as row CELL... in the window's column order.
+//   qvdoc library-page KEYWORD
+//       the description page the expression library shows for the kind of that keyword (any
+//       case; plug-in keywords too): the filled page template, HTML. An unknown keyword prints
+//       "error<TAB>unknown keyword" and exits 1.
 //   qvdoc run FILE [--source NAME]
 //       opens the document as the application does (offscreen), selects every strategy and the
 //       first stock list and runs the simulation as the run command does, over the named data
@@ -22,25 +31,31 @@
 //       its one cell) and "plot CHART PLOTID CLUSTERS XLOW XHIGH YLOW YHIGH" lines (the clusters
 //       shown, the chart's coordinate ranges as %.6g), and last "end finished" or "end stopped".
 //       Texts as the window shows them, line feeds as \n. The user's settings are not touched:
-//       the run keeps its own in a temporary folder.
+//       the run keeps its own in a temporary folder. An unknown source NAME exits 1.
 // A file that does not open prints "error<TAB>could not open" and exits 1.
+#include "DocumentRun.h"
+#include "DocumentSignals.h"
 #include "ResultsOutput.h"
 #include "StrategyFile.h"
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindowController.h"
 #include "app/DocumentController.h"
+#include "app/ExpressionInfoPage.h"
 #include "app/PreferencesController.h"
+#include "app/ProgramEntry.h"
 #include "app/QVDocument.h"
 #include "app/ResultsWindow.h"
 #include "app/ResultsWindowController.h"
-#include "expressions/indicators/TALibStartup.h"
+#include "app/SignalsWindow.h"
+#include "app/SignalsWindowController.h"
+#include "app/StartupController.h"
+#include "expressions/ExpressionFactory.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/PriceDatabase.h"
-#include "simulation/ThreadWorker.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,7 +63,6 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 
 using namespace qv;
 
@@ -59,6 +73,8 @@ int usage()
     std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
                "       qvdoc dump FILE\n"
                "       qvdoc summary FILE\n"
+               "       qvdoc signals FILE [--source NAME]\n"
+               "       qvdoc library-page KEYWORD\n"
                "       qvdoc run FILE [--source NAME]\n",
                stderr);
     return 64;
@@ -213,18 +229,79 @@ int summaryCommand(const QString& path)
     return 0;
 }
 
-// Keeps every alert for the output; nothing waits for a click.
-class RecordingAlerts : public app::AlertPresenter {
+// Every alert, printed as it would have been shown; a modal alert is answered with its first
+// button.
+class PrintingAlertPresenter : public app::AlertPresenter {
 public:
+    PrintingAlertPresenter() { app::AlertPresenter::setShared(this); }
+    ~PrintingAlertPresenter() override { app::AlertPresenter::setShared(nullptr); }
     void beep() override {}
-    void showSheet(QWidget*, const QString& title, const QString& message) override { alerts.append({title, message}); }
+    void showSheet(QWidget*, const QString& title, const QString& message) override
+    {
+        printLine({QStringLiteral("alert"), escaped(title), escaped(message)});
+    }
     int runModal(const QString& title, const QString& message, const QStringList&) override
     {
         showSheet(nullptr, title, message);
         return 0;
     }
-    QList<std::pair<QString, QString>> alerts;
 };
+
+// What the application does at launch before a document opens: its registered defaults and the
+// plug-ins' keywords and data sources.
+void launchAsTheApplicationDoes()
+{
+    app::PreferencesController::initializeClass();
+    app::StartupController::loadPlugins();
+}
+
+int signalsCommand(const QStringList& args)
+{
+    QString path;
+    std::optional<QString> source;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--source" && i + 1 < args.size()) source = args[++i];
+        else if (path.isEmpty() && !args[i].startsWith(u'-')) path = args[i];
+        else return usage();
+    }
+    if (path.isEmpty()) return usage();
+    launchAsTheApplicationDoes();
+
+    app::QVDocument document;
+    if (!document.readFromFile(path)) return openFailure();
+    document.stockListsController().setSelectionIndex(document.countOfStockLists() > 0 ? 0 : -1);
+    const PrintingAlertPresenter alerts;
+    app::SignalsWindowController& signalsWindow = app::SignalsWindowController::sharedInstance();
+    if (source)
+        signalsWindow.setDataSetFactoryMaker([name = *source] { return marketdata::DataSetFactory::dataSetFactory(name); });
+    tools::makeSignalsOfEveryStrategy(document);
+
+    const QStringList columns = signalsWindow.window()->visibleColumnIdentifiers();
+    for (int row = 0; row < signalsWindow.numberOfRowsInTableView(); ++row) {
+        QStringList cells{QStringLiteral("row")};
+        for (const QString& column : columns) cells.append(escaped(signalsWindow.objectValueForTableColumn(column, row).toString()));
+        printLine(cells);
+    }
+    return 0;
+}
+
+int libraryPageCommand(const QString& keyword)
+{
+    launchAsTheApplicationDoes();
+    const auto& keywords = expr::ExpressionFactory::sharedExpressionFactory()._classForKeywordDictionary();
+    const expr::ExpressionKind* kind = keywords.value(keyword.toLower());
+    if (!kind) {
+        printLine({QStringLiteral("error"), QStringLiteral("unknown keyword")});
+        return 1;
+    }
+    try {
+        std::fputs(app::ExpressionInfoPage(kind).htmlString().toUtf8().constData(), stdout);
+    } catch (const Exception& e) {
+        printLine({QStringLiteral("error"), escaped(e.name() + QStringLiteral(": ") + e.reason())});
+        return 1;
+    }
+    return 0;
+}
 
 int runCommand(const QStringList& args)
 {
@@ -235,37 +312,22 @@ int runCommand(const QStringList& args)
         else return usage();
     }
     if (path.isEmpty()) return usage();
-    if (!source.isEmpty() && !marketdata::DataSetFactory::registeredClassForDataSourceName(source))
-        return fail(QStringLiteral("no data source is named %1").arg(source));
 
-    expr::startTALib();
     QTemporaryDir settings;
     UserDefaults::standardUserDefaults().setStorageFile(settings.filePath(QStringLiteral("defaults.ini")));
-    app::PreferencesController::initializeClass();
+    launchAsTheApplicationDoes();
+    if (!source.isEmpty() && !marketdata::DataSetFactory::registeredClassForDataSourceName(source))
+        return fail(QStringLiteral("no data source is named %1").arg(source));
     app::ChartsWindowController::initializeClass();
     marketdata::PriceDatabase::initialize();
-    RecordingAlerts alerts;
-    app::AlertPresenter::setShared(&alerts);
+    const PrintingAlertPresenter alerts;
 
     app::QVDocument* document = app::DocumentController::shared().openDocument(path);
-    if (!document) {
-        app::AlertPresenter::setShared(nullptr);
-        return openFailure();
-    }
+    if (!document) return openFailure();
     if (!source.isEmpty())
         document->setDataSetFactoryProvider([source] { return marketdata::DataSetFactory::dataSetFactory(source); });
-    app::IndexSet strategies;
-    for (int i = 0; i < document->countOfStrategyDescriptors(); ++i) strategies.insert(i);
-    document->strategiesController().setSelectionIndexes(strategies);
-    if (document->countOfStockLists() > 0) document->stockListsController().setSelectionIndex(0);
+    tools::runEveryStrategyOverTheFirstStockList(*document);
 
-    document->toggleSimulation();
-    // The run has ended once the document is idle and the worker's thread has been taken back.
-    while (document->simulationIsRunning() || sim::ThreadWorker::liveWorkerCount() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QApplication::processEvents();
-
-    for (const auto& [title, reason] : alerts.alerts) printLine({QStringLiteral("alert"), escaped(title), escaped(reason)});
     // A finished run shows the results window; a stopped one leaves it unmade.
     app::ResultsWindowController& results = app::ResultsWindowController::sharedInstance();
     const bool finished = results.isWindowLoaded() && results.window().isVisible();
@@ -277,8 +339,6 @@ int runCommand(const QStringList& args)
         });
     printLine({QStringLiteral("end"), finished ? QStringLiteral("finished") : QStringLiteral("stopped")});
     std::fflush(stdout);
-    app::AlertPresenter::setShared(nullptr);
-    expr::shutdownTALib();
     return 0;
 }
 
@@ -286,16 +346,9 @@ int runCommand(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    // The run shows the application's windows, offscreen without a display.
-    if (argc > 1 && std::strcmp(argv[1], "run") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return runCommand(QApplication::arguments().mid(2));
-    }
-    QCoreApplication app(argc, argv);
+    // The document's windows are real ones, drawn nowhere: nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) return usage();
@@ -303,5 +356,9 @@ int main(int argc, char** argv)
     if (command == u"new") return newCommand(args.mid(1));
     if (command == u"dump" && args.size() == 2) return dumpCommand(args[1]);
     if (command == u"summary" && args.size() == 2) return summaryCommand(args[1]);
+    // Strategies may use the indicators: the TA library starts and stops as in the program.
+    if (command == u"signals") return app::runProgramEntry([&] { return signalsCommand(args.mid(1)); });
+    if (command == u"library-page" && args.size() == 2) return libraryPageCommand(args[1]);
+    if (command == u"run") return app::runProgramEntry([&] { return runCommand(args.mid(1)); });
     return usage();
 }

@@ -3,29 +3,36 @@
 //   qvshot DOCUMENT OUTDIR
 //       opens the document in the application's own classes and saves OUTDIR/document-window.png,
 //       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
-//       check) and OUTDIR/preferences-window.png; then runs the document's simulation (every
-//       strategy, the first stock list) over the random-walk source and saves the results
+//       check), OUTDIR/preferences-window.png, OUTDIR/signals-window.png (the signals of the
+//       strategies for the first stock list, from the random source),
+//       OUTDIR/expression-library.png (a kind's page shown), and, after a run of the document's
+//       simulation (every strategy, the first stock list) over the random source, the results
 //       window's three views, OUTDIR/results-summary.png, OUTDIR/results-charts.png and
 //       OUTDIR/results-detailed.png, printing each file written. Without a display the windows
 //       are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
+#include "DocumentRun.h"
+#include "DocumentSignals.h"
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindowController.h"
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
+#include "app/ExpressionLibraryController.h"
+#include "app/ExpressionLibraryWindow.h"
 #include "app/PreferencesController.h"
 #include "app/PreferencesWindow.h"
 #include "app/QVDocument.h"
 #include "app/ResultsWindow.h"
 #include "app/ResultsWindowController.h"
 #include "app/SegmentedControl.h"
+#include "app/SignalsWindow.h"
+#include "app/SignalsWindowController.h"
 #include "app/StrategyWindowController.h"
 #include "expressions/indicators/TALibStartup.h"
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/PriceDatabase.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
-#include "simulation/ThreadWorker.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,13 +83,7 @@ bool saveResults(app::QVDocument& document, const QString& outdir)
 {
     document.setDataSetFactoryProvider(
         [] { return marketdata::DataSetFactory::dataSetFactory(marketdata::RandomWalkDataSetFactory::DisplayName); });
-    app::IndexSet strategies;
-    for (int i = 0; i < document.countOfStrategyDescriptors(); ++i) strategies.insert(i);
-    document.strategiesController().setSelectionIndexes(strategies);
-    if (document.countOfStockLists() > 0) document.stockListsController().setSelectionIndex(0);
-    document.toggleSimulation();
-    while (document.simulationIsRunning() || sim::ThreadWorker::liveWorkerCount() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    tools::runEveryStrategyOverTheFirstStockList(document);
     app::ResultsWindowController& results = app::ResultsWindowController::sharedInstance();
     if (!results.isWindowLoaded() || !results.window().isVisible()) {
         std::fputs("qvshot: the simulation did not finish\n", stderr);
@@ -150,6 +151,32 @@ int main(int argc, char** argv)
     }
     app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
     ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
+
+    // The signals, as the document's command makes them, from prices that touch no database.
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("Random (fictional data)"), marketdata::DataSetFactory::SelectedStockDataSourceKey);
+    defaults.setInteger(2, marketdata::DataSetFactory::DataRetrievalBehaviorKey);
+    defaults.setInteger(0, marketdata::DataSetFactory::AddNewDataToDatabaseKey);
+    tools::makeSignalsOfEveryStrategy(*document);
+    QWidget* signalsWindow = app::SignalsWindowController::sharedInstance().window();
+    ok = save(signalsWindow, QDir(outdir).filePath(QStringLiteral("signals-window.png"))) && ok;
+
+    // The library with an indicator's page, chosen as a user would: its category, then its name.
+    app::ExpressionLibraryController& library = app::ExpressionLibraryController::sharedInstance();
+    library.showWindow();
+    library.window()->resize(780, 860);
+    const QString shown = QStringLiteral("Absolute Price Oscillator");
+    for (int row = 0; row < library.browserNumberOfRowsInColumn(0) && library.currentPageHtml().isEmpty(); ++row) {
+        library.browserCellSelected(0, row);
+        for (int name = 0; name < library.browserNumberOfRowsInColumn(1); ++name) {
+            if (library.browserCellAtRow(name, 1).title != shown) continue;
+            library.browserCellSelected(1, name);
+            break;
+        }
+    }
+    ok = !library.currentPageHtml().isEmpty() &&
+         save(library.window(), QDir(outdir).filePath(QStringLiteral("expression-library.png"))) && ok;
+
     ok = saveResults(*document, outdir) && ok;
     app::AlertPresenter::setShared(nullptr);
     return ok ? 0 : 1;
