@@ -247,6 +247,16 @@ public:
     }
 };
 
+// Alerts that nobody sees.
+class SilentAlertPresenter : public app::AlertPresenter {
+public:
+    SilentAlertPresenter() { app::AlertPresenter::setShared(this); }
+    ~SilentAlertPresenter() override { app::AlertPresenter::setShared(nullptr); }
+    void beep() override {}
+    void showSheet(QWidget*, const QString&, const QString&) override {}
+    int runModal(const QString&, const QString&, const QStringList&) override { return 0; }
+};
+
 // What the application does at launch before a document opens: its registered defaults and the
 // plug-ins' keywords and data sources.
 void launchAsTheApplicationDoes()
@@ -320,10 +330,14 @@ int runCommand(const QStringList& args)
         return fail(QStringLiteral("no data source is named %1").arg(source));
     app::ChartsWindowController::initializeClass();
     marketdata::PriceDatabase::initialize();
-    const PrintingAlertPresenter alerts;
-
-    app::QVDocument* document = app::DocumentController::shared().openDocument(path);
+    app::QVDocument* document = nullptr;
+    {
+        // A file that does not open is reported as such, not by the application's alert.
+        const SilentAlertPresenter quiet;
+        document = app::DocumentController::shared().openDocument(path);
+    }
     if (!document) return openFailure();
+    const PrintingAlertPresenter alerts;
     if (!source.isEmpty())
         document->setDataSetFactoryProvider([source] { return marketdata::DataSetFactory::dataSetFactory(source); });
     tools::runEveryStrategyOverTheFirstStockList(*document);
