@@ -67,6 +67,7 @@ QVDocument::~QVDocument()
     blockSignals(true);
     if (const auto run = std::move(simulationController_); run && simulationIsRunning_) run->stopSimulation();
     disconnect(chartsConnection_);
+    chartsWindowController_->closeWindow();
     strategyWindowController_->closeWindow();
     for (const auto& s : strategyDescriptors_) stopObservingStrategyDescriptor(s);
     for (const auto& l : stockLists_) stopObservingStockList(l);
@@ -118,9 +119,19 @@ void QVDocument::setChartsWindowController(ChartsWindowControllerPtr controller)
 {
     if (!controller || controller == chartsWindowController_) return;
     disconnect(chartsConnection_);
+    // The window of the controller read before goes with it.
+    removeWindowController(chartsWindowController_.get());
+    chartsWindowController_->closeWindow();
     chartsWindowController_ = std::move(controller);
+    if (chartsWindowFactory_) chartsWindowController_->setWindowFactory(chartsWindowFactory_);
     chartsConnection_ = connect(chartsWindowController_.get(), &ChartsWindowController::documentEdited, this,
                                 &QVDocument::documentDidChange);
+}
+
+void QVDocument::setChartsWindowFactory(ChartsWindowController::WindowFactory factory)
+{
+    chartsWindowFactory_ = std::move(factory);
+    chartsWindowController_->setWindowFactory(chartsWindowFactory_);
 }
 
 void QVDocument::changeStartDate(const CalendarDate& proposed)
@@ -318,7 +329,12 @@ void QVDocument::generateSignals()
     // The signals window comes with the signal generation; until then the command is disabled.
 }
 
-void QVDocument::showChartWindow() {}
+void QVDocument::showChartWindow()
+{
+    ChartsWindowController& charts = *chartsWindowController_;
+    charts.showWindow();
+    if (charts.isWindowLoaded()) addWindowController(&charts);
+}
 void QVDocument::showSignalsWindow() {}
 void QVDocument::showResultsWindow() {}
 void QVDocument::showExpressionLibraryWindow() {}
@@ -399,8 +415,8 @@ std::optional<std::vector<ObservableStockListPtr>> QVDocument::createStockListsF
 
 bool QVDocument::isCommandAvailable(const QString& title)
 {
-    // The signals, results, charts and expression-library windows come later.
-    static const QStringList later{QStringLiteral("Make Signals"), QStringLiteral("Show Charts"),
+    // The signals, results and expression-library windows come later.
+    static const QStringList later{QStringLiteral("Make Signals"),
                                    QStringLiteral("Show Results"), QStringLiteral("Show Signals"),
                                    QStringLiteral("Expression Library")};
     return !later.contains(title);

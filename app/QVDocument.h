@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArrayController.h"
+#include "AttachedWindowController.h"
 #include "ChartsWindowController.h"
 #include "ObservableStockList.h"
 #include "TableDragAndDrop.h"
@@ -30,15 +31,6 @@ class DataSetFactory;
 namespace qv::app {
 
 class StrategyWindowController;
-
-// A window that belongs to a document: it closes with the document and shows the document's
-// name and edited state.
-class AttachedWindowController {
-public:
-    virtual ~AttachedWindowController() = default;
-    virtual void synchronizeWindowTitleWithDocumentName(const QString& displayName, bool edited) = 0;
-    virtual void closeWindow() = 0;
-};
 
 // The application's document: strategies, stock lists, trading specifications, the simulation
 // period, the initial investment and the charts window. It runs without widgets: its window and
@@ -114,6 +106,8 @@ public:
     void setInitialInvestment(float value) { initialInvestment_ = value; }
     const ChartsWindowControllerPtr& chartsWindowController() const { return chartsWindowController_; }
     void setChartsWindowController(ChartsWindowControllerPtr controller);
+    // Makes the charts window of this document's charts controller, also of one read later.
+    void setChartsWindowFactory(ChartsWindowController::WindowFactory factory);
     StrategyWindowController& strategyWindowController() { return *strategyWindowController_; }
 
     // Edits made in the window: validated, stored, and the document marked as edited (these
@@ -269,6 +263,7 @@ private:
     float initialInvestment_ = 0.0f;
     ChartsWindowControllerPtr chartsWindowController_;
     QMetaObject::Connection chartsConnection_;
+    ChartsWindowController::WindowFactory chartsWindowFactory_;
     std::unique_ptr<StrategyWindowController> strategyWindowController_;
     std::shared_ptr<sim::SimulationController> simulationController_;
     std::function<std::shared_ptr<marketdata::DataSetFactory>()> dataSetFactoryProvider_;

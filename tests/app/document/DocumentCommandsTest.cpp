@@ -93,7 +93,7 @@ TEST(DocumentCommands, MenuItemsAreValidatedByTheirTitles)
         {{0}, {0}, "Stop Data Retrieval", false},
         // The windows and commands that later work brings stay disabled until then.
         {{0}, {0}, "Make Signals", false},
-        {{0}, {0}, "Show Charts", false},
+        {{}, {}, "Show Charts", true},
         {{0}, {0}, "Show Results", false},
         {{0}, {0}, "Show Signals", false},
         {{0}, {0}, "Expression Library", false},
