@@ -13,19 +13,37 @@
 //         investment X | plot INDEX NAME EXPRESSION RED GREEN BLUE ALPHA HIDDEN
 //   qvdoc summary FILE
 //       the summary text stored in the file, exactly (no line end is added).
+//   qvdoc charts FILE [--source NAME] --export OUT
+//       opens the document as the application does (offscreen), presses the charts window's plot
+//       button over the named data source or else the configured one and waits for the end;
+//       prints every alert as "alert TITLE REASON" and every plot the chart shows, in plot order,
+//       as "plot NAME VALUES" (the number of values), then exports the chart's table to OUT as
+//       the Export command does; an alert of the export is printed too and exits 1. The user's
+//       settings are not touched: the run keeps its own in a temporary folder.
 // A file that does not open prints "error<TAB>could not open" and exits 1.
 #include "StrategyFile.h"
+#include "app/AlertPresenter.h"
+#include "app/ChartsWindow.h"
 #include "app/ChartsWindowController.h"
+#include "app/DocumentController.h"
+#include "app/PreferencesController.h"
 #include "app/QVDocument.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
+#include "foundation/UserDefaults.h"
+#include "expressions/indicators/TALibStartup.h"
+#include "marketdata/DataSetFactory.h"
+#include "marketdata/PriceDatabase.h"
+#include "marketdata/WorkerThreads.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 
 using namespace qv;
 
@@ -35,7 +53,8 @@ int usage()
 {
     std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
                "       qvdoc dump FILE\n"
-               "       qvdoc summary FILE\n",
+               "       qvdoc summary FILE\n"
+               "       qvdoc charts FILE [--source NAME] --export OUT\n",
                stderr);
     return 64;
 }
@@ -189,10 +208,89 @@ int summaryCommand(const QString& path)
     return 0;
 }
 
+// Keeps every alert for the output; nothing waits for a click.
+class RecordingAlerts : public app::AlertPresenter {
+public:
+    void beep() override {}
+    void showSheet(QWidget*, const QString& title, const QString& message) override { alerts.append({title, message}); }
+    int runModal(const QString& title, const QString& message, const QStringList&) override
+    {
+        showSheet(nullptr, title, message);
+        return 0;
+    }
+    void print()
+    {
+        for (const auto& [title, reason] : alerts) printLine({QStringLiteral("alert"), escaped(title), escaped(reason)});
+        alerts.clear();
+    }
+    QList<std::pair<QString, QString>> alerts;
+};
+
+int chartsCommand(const QStringList& args)
+{
+    QString path, source, output;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == u"--source" && hasValue) source = args[++i];
+        else if (args[i] == u"--export" && hasValue) output = args[++i];
+        else if (path.isEmpty() && !args[i].startsWith(u'-')) path = args[i];
+        else return usage();
+    }
+    if (path.isEmpty() || output.isEmpty()) return usage();
+    if (!source.isEmpty() && !marketdata::DataSetFactory::registeredClassForDataSourceName(source))
+        return fail(QStringLiteral("no data source is named %1").arg(source));
+
+    expr::startTALib();
+    QTemporaryDir settings;
+    UserDefaults::standardUserDefaults().setStorageFile(settings.filePath(QStringLiteral("defaults.ini")));
+    app::PreferencesController::initializeClass();
+    app::ChartsWindowController::initializeClass();
+    marketdata::PriceDatabase::initialize();
+    RecordingAlerts alerts;
+    app::AlertPresenter::setShared(&alerts);
+    const auto finish = [&](int code) {
+        std::fflush(stdout);
+        app::AlertPresenter::setShared(nullptr);
+        expr::shutdownTALib();
+        return code;
+    };
+
+    app::QVDocument* document = app::DocumentController::shared().openDocument(path);
+    if (!document) return finish(openFailure());
+    app::ChartsWindowController& charts = *document->chartsWindowController();
+    if (!source.isEmpty())
+        charts.setDataSetFactoryProvider([source] { return marketdata::DataSetFactory::dataSetFactory(source); });
+    document->showChartWindow();
+    if (auto* window = qobject_cast<app::ChartsWindow*>(charts.window())) window->plot();
+    else charts.plot();
+    // The cycle has ended once the controller is idle and the request's workers are back.
+    while (charts.isPlotting() || marketdata::WorkerThreads::runningCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+
+    alerts.print();
+    for (const auto& plot : charts.chartPlots())
+        printLine({QStringLiteral("plot"), escaped(plot->identifier()),
+                   QString::number(charts.plotValueArraysDict().value(plot->identifier()).size())});
+    charts.chartDataSavePanelDidEnd(true, output);
+    const bool written = alerts.alerts.isEmpty();
+    alerts.print();
+    return finish(written ? 0 : 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // The charts command shows the application's windows, offscreen without a display.
+    if (argc > 1 && std::strcmp(argv[1], "charts") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        return chartsCommand(QCoreApplication::arguments().mid(2));
+    }
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList args = QCoreApplication::arguments().mid(1);

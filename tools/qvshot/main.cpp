@@ -3,10 +3,14 @@
 //   qvshot DOCUMENT OUTDIR
 //       opens the document in the application's own classes and saves OUTDIR/document-window.png,
 //       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
-//       check) and OUTDIR/preferences-window.png, printing each file written. Without a display
+//       check), OUTDIR/charts-window.png (after its plot button was pressed, over the fictional
+//       random-walk prices so that no network is asked) and OUTDIR/preferences-window.png,
+//       printing each file written. Without a display
 //       the windows are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
 #include "app/AlertPresenter.h"
+#include "app/ChartsWindow.h"
+#include "app/DailyChart.h"
 #include "app/ChartsWindowController.h"
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
@@ -16,10 +20,13 @@
 #include "app/StrategyWindowController.h"
 #include "expressions/indicators/TALibStartup.h"
 #include "foundation/UserDefaults.h"
+#include "marketdata/RandomWalkDataSetFactory.h"
+#include "marketdata/WorkerThreads.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <clocale>
@@ -59,6 +66,26 @@ bool save(QWidget* window, const QString& path)
     }
     std::printf("%s\n", path.toUtf8().constData());
     return true;
+}
+
+// The charts window after one plotting cycle, its chart scrolled to the last days.
+bool saveChartsWindow(app::QVDocument& document, const QString& path)
+{
+    app::ChartsWindowController& charts = *document.chartsWindowController();
+    charts.setDataSetFactoryProvider([] {
+        return marketdata::DataSetFactory::dataSetFactory(marketdata::RandomWalkDataSetFactory::DisplayName);
+    });
+    document.showChartWindow();
+    auto* window = qobject_cast<app::ChartsWindow*>(charts.window());
+    if (!window) return false;
+    window->resize(900, 640);
+    window->plot();
+    while (charts.isPlotting() || marketdata::WorkerThreads::runningCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    settle();
+    window->dailyChart()->layoutIfNeeded();
+    window->chartScrollView()->ensureVisible(window->dailyChart()->width(), 0, 0, 0);
+    return save(window, path);
 }
 
 }  // namespace
@@ -109,6 +136,7 @@ int main(int argc, char** argv)
     } else {
         ok = false;
     }
+    ok = saveChartsWindow(*document, QDir(outdir).filePath(QStringLiteral("charts-window.png"))) && ok;
     app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
     ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
     app::AlertPresenter::setShared(nullptr);
