@@ -1,7 +1,9 @@
 #include "CalendarDate.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace qv {
@@ -302,6 +304,24 @@ Clock::Source Clock::setSource(Source source)
     Source old = std::move(state().clock);
     state().clock = std::move(source);
     return old;
+}
+
+std::optional<int> fixedOffsetOfZoneName(const QString& name)
+{
+    static const QRegularExpression form(QStringLiteral("^(?:GMT|UTC)([+-])(\\d{1,2})(?::?(\\d{2}))?$"));
+    const QRegularExpressionMatch m = form.match(name);
+    if (!m.hasMatch()) return std::nullopt;
+    const int hours = m.capturedView(2).toInt();
+    const int minutes = m.capturedView(3).isEmpty() ? 0 : m.capturedView(3).toInt();
+    if (hours > 14 || minutes > 59) return std::nullopt;
+    const int seconds = hours * 3600 + minutes * 60;
+    return m.capturedView(1) == u"-" ? -seconds : seconds;
+}
+
+QString fixedOffsetZoneName(int secondsAheadOfUtc)
+{
+    const int minutes = std::abs(secondsAheadOfUtc) / 60;
+    return QString::asprintf("GMT%c%02d%02d", secondsAheadOfUtc < 0 ? '-' : '+', minutes / 60, minutes % 60);
 }
 
 }  // namespace qv

@@ -20,6 +20,13 @@ using DateBound = std::optional<CalendarDate>;
 QTimeZone defaultTimeZone();
 void setDefaultTimeZone(const QTimeZone& zone);
 
+// Zones a fixed offset ahead of UTC, by the names the platform gives them ("GMT+0100",
+// "GMT-0530") and the names Qt gives them ("UTC+01:00", "UTC-05"): the offset in seconds, or
+// nothing for any other name.
+std::optional<int> fixedOffsetOfZoneName(const QString& name);
+// The platform's name of a zone a fixed offset ahead of UTC, such as "GMT-0500".
+QString fixedOffsetZoneName(int secondsAheadOfUtc);
+
 // The receiver's calendar day as it reads in its own zone, at midnight in the default zone.
 // On a day whose midnight falls into a daylight-saving gap this is the first valid moment.
 CalendarDate dailyDate(const CalendarDate& date);

@@ -1,5 +1,7 @@
 #include "KeyedArchiver.h"
 
+#include "CalendarDate.h"
+
 #include "ArchiveClassNames.h"
 #include "Exception.h"
 
@@ -248,6 +250,7 @@ uint64_t KeyedArchiver::timeZoneReference(const QTimeZone& zone)
 {
     QString zoneName = QString::fromUtf8(zone.id());
     if (zone == QTimeZone::utc() || zoneName.isEmpty() || zoneName == u"UTC") zoneName = QStringLiteral("GMT");
+    else if (fixedOffsetOfZoneName(zoneName)) zoneName = fixedOffsetZoneName(zone.offsetFromUtc(QDateTime::currentDateTimeUtc()));
     const uint64_t index = reserve();
     ArchiveEncoder scope(*this);
     scope.set(QStringLiteral("NS.name"), uidNode(objectReference(QVariant(zoneName))));

@@ -407,6 +407,7 @@ QVariant KeyedUnarchiver::decodeClassed(plist_t dict, uint64_t)
         const QString zoneName = scope.decodeText(QStringLiteral("NS.name"));
         QTimeZone zone;
         if (zoneName == u"GMT" || zoneName == u"UTC") zone = QTimeZone::utc();
+        else if (const std::optional<int> offset = fixedOffsetOfZoneName(zoneName)) zone = QTimeZone(*offset);
         else if (!zoneName.isEmpty() && QTimeZone::isTimeZoneIdAvailable(zoneName.toUtf8()))
             zone = QTimeZone(zoneName.toUtf8());
         if (!zone.isValid()) zone = defaultTimeZone();

@@ -38,19 +38,10 @@ const char* const CrossingSell = "CrossBelow(SMA(Close(-1), 10, 0), SMA(Close(-1
 const char* const PlainBuy = "And(GT(Close(-1), Close(-2)), LT(Close(-2), Close(-3)))";
 const char* const PlainSell = "And(LT(Close(-1), Close(-2)), GT(Close(-2), Close(-3)))";
 
-class SeededRandom : public marketdata::RandomSource {
-public:
-    explicit SeededRandom(uint32_t seed) : engine_(seed) {}
-    uint32_t next31() override { return static_cast<uint32_t>(engine_() >> 1); }
-
-private:
-    std::mt19937 engine_;
-};
-
 const PriceDataSetList& stocks()
 {
     static const PriceDataSetList sets = [] {
-        marketdata::RandomWalkDataSetFactory::setRandomSource(std::make_shared<SeededRandom>(2024));
+        marketdata::RandomWalkDataSetFactory::setRandomSource(std::make_shared<marketdata::SeededRandomSource>(2024));
         QDate last(1990, 1, 1);
         for (int weekdays = 0; weekdays < Days; last = last.addDays(1))
             if (last.dayOfWeek() <= 5) ++weekdays;

@@ -1,3 +1,4 @@
+#include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedArchiver.h"
 #include "foundation/KeyedUnarchiver.h"
@@ -469,4 +470,30 @@ TEST(KeyedArchive, RefusesDictionariesOfTooManyKeys)
         EXPECT_EQ(e.reason(), QStringLiteral("The property list holds a dictionary of too many keys."));
     }
     EXPECT_EQ(PlistLimits().maximumDictionaryKeys, 4096);
+}
+
+// A date in a zone a fixed offset from UTC keeps its zone through a file: written under the
+// platform's name for it, and read back from the platform's and Qt's names alike.
+TEST(KeyedArchive, FixedOffsetZonesKeepTheirOffset)
+{
+    const QDateTime date(QDate(2005, 1, 1), QTime(9, 30), QTimeZone(-5 * 3600));
+    KeyedArchiver archiver;
+    archiver.topLevel().encodeObject(QStringLiteral("DateKey"), date);
+    const QByteArray xml = archiver.finishEncoding();
+    EXPECT_TRUE(xml.contains("<string>GMT-0500</string>")) << xml.constData();
+    KeyedUnarchiver u(xml);
+    const QDateTime back = u.topLevel().decodeDate(QStringLiteral("DateKey")).value();
+    EXPECT_EQ(back, date);
+    EXPECT_EQ(back.offsetFromUtc(), -5 * 3600);
+
+    const struct {
+        const char* name;
+        std::optional<int> seconds;
+    } names[] = {
+        {"GMT-0500", -18000}, {"GMT+0530", 19800}, {"UTC-05", -18000}, {"UTC+01:00", 3600}, {"GMT+14", 50400},
+        {"GMT+15", std::nullopt}, {"GMT+0160", std::nullopt}, {"GMT", std::nullopt}, {"Europe/Zurich", std::nullopt},
+    };
+    for (const auto& row : names)
+        EXPECT_EQ(fixedOffsetOfZoneName(QString::fromLatin1(row.name)), row.seconds) << row.name;
+    EXPECT_EQ(fixedOffsetZoneName(19800), QStringLiteral("GMT+0530"));
 }

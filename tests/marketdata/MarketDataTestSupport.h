@@ -100,14 +100,7 @@ private:
     uint32_t value_;
 };
 
-class SeededRandom : public marketdata::RandomSource {
-public:
-    explicit SeededRandom(uint32_t seed) : engine_(seed) {}
-    uint32_t next31() override { return static_cast<uint32_t>(engine_() >> 1); }
-
-private:
-    std::mt19937 engine_;
-};
+using SeededRandom = marketdata::SeededRandomSource;
 
 // Installs a generator for the lifetime of the object.
 class ScopedRandomSource {

@@ -20,6 +20,7 @@
 #include "foundation/Exception.h"
 #include "foundation/MainThread.h"
 #include "foundation/UserDefaults.h"
+#include "marketdata/MarketDataDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/DataSourceClass.h"
 #include "simulation/SignalGeneratingAnalyzer.h"
@@ -207,20 +208,6 @@ private:
     const sim::TradeStrategyList& strategies_;
 };
 
-// The market-data defaults that the application registers at launch.
-void registerApplicationDefaults()
-{
-    using marketdata::DataSetFactory;
-    const QString source = DataSetFactory::defaultDataSourceName();
-    const marketdata::DataSourceClass* cls = DataSetFactory::registeredClassForDataSourceName(source);
-    UserDefaults::standardUserDefaults().registerDefaults({
-        {DataSetFactory::SelectedStockDataSourceKey, source},
-        {DataSetFactory::DataAdjustmentOptionKey, cls && cls->canAdjustForSplitsAndDividends() ? 3 : 0},
-        {DataSetFactory::DataRetrievalBehaviorKey, 0},
-        {DataSetFactory::AddNewDataToDatabaseKey, 1},
-    });
-}
-
 std::optional<CalendarDate> readDay(const QString& text)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
@@ -233,7 +220,7 @@ int runThroughController(QCoreApplication& app, const Arguments& a, const Strate
 {
     const std::optional<CalendarDate> start = readDay(a.start), end = readDay(a.end);
     if (!start || !end || a.tickers.isEmpty()) return usage();
-    registerApplicationDefaults();
+    marketdata::MarketDataDefaults::registerDefaults();
 
     ResultCollector collector(a.perDay);
     std::optional<NotificationTracer> tracer;
