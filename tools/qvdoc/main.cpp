@@ -218,13 +218,15 @@ public:
         showSheet(nullptr, title, message);
         return 0;
     }
-    void print()
-    {
-        for (const auto& [title, reason] : alerts) printLine({QStringLiteral("alert"), escaped(title), escaped(reason)});
-        alerts.clear();
-    }
     QList<std::pair<QString, QString>> alerts;
 };
+
+// "alert TITLE REASON" for every alert recorded, which are then forgotten.
+void printAlerts(RecordingAlerts& recorded)
+{
+    for (const auto& [title, reason] : recorded.alerts) printLine({QStringLiteral("alert"), escaped(title), escaped(reason)});
+    recorded.alerts.clear();
+}
 
 int chartsCommand(const QStringList& args)
 {
@@ -268,13 +270,13 @@ int chartsCommand(const QStringList& args)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QApplication::processEvents();
 
-    alerts.print();
+    printAlerts(alerts);
     for (const auto& plot : charts.chartPlots())
         printLine({QStringLiteral("plot"), escaped(plot->identifier()),
                    QString::number(charts.plotValueArraysDict().value(plot->identifier()).size())});
     charts.chartDataSavePanelDidEnd(true, output);
     const bool written = alerts.alerts.isEmpty();
-    alerts.print();
+    printAlerts(alerts);
     return finish(written ? 0 : 1);
 }
 

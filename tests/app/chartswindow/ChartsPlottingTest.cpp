@@ -113,7 +113,9 @@ TEST(ChartsPlotting, EveryAlertLeavesTheFormerChartAndAnIdleCycle)
         "divide-by-zero error occurred. The result of dividing a number by zero is not defined, and cannot be "
         "calculated.");
     const Case cases[] = {
-        {{{"A", "Close(0)"}, {"B", "Close(0) Close(0)"}}, "AAA", 10, QStringLiteral("The plot expression 'B' is invalid. "), false},
+        // The name is never read as a format.
+        {{{"A", "Close(0)"}, {"B %1%2", "Close(0) Close(0)"}}, "AAA", 10,
+         QStringLiteral("The plot expression 'B %1%2' is invalid. "), false},
         {{{"A", "GT(Close(0), 1)"}}, "AAA", 10,
          QStringLiteral("The plot expression 'A' has the wrong type. | Expressions must have a floating point type in "
                         "order to be plotted in the chart window."),
