@@ -2,6 +2,8 @@
 
 #include "AlertPresenter.h"
 #include "DocumentArchive.h"
+#include "ExpressionLibraryController.h"
+#include "SignalsWindowController.h"
 #include "StrategyWindowController.h"
 #include "UndoGrouping.h"
 #include "expressions/Table.h"
@@ -278,6 +280,19 @@ void QVDocument::stopStockListDataUpdate()
     if (simulationController_) simulationController_->stopSimulation();
 }
 
+namespace {
+
+// The log line of an exception a command stopped at.
+void logRaisedException(const std::exception& e)
+{
+    const auto* named = dynamic_cast<const Exception*>(&e);
+    Log::write(QStringLiteral("Exception %1 raised: %2")
+                   .arg(named ? named->name() : QStringLiteral("std::exception"),
+                        named ? named->reason() : QString::fromLocal8Bit(e.what())));
+}
+
+}  // namespace
+
 void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
 {
     try {
@@ -311,22 +326,36 @@ void QVDocument::startSimulationAndStopAfterDownload(bool downloadOnly)
         if (strategiesReady && stockListGiven) run.runSimulation();
         else simulationControllerDidStopPrematurely(simulationController_.get());
     } catch (const std::exception& e) {
-        const auto* named = dynamic_cast<const Exception*>(&e);
         simulationControllerDidStopPrematurely(simulationController_.get());
         reportErrorToUserWithTitle(
             QStringLiteral("An unexpected error occurred."),
             QStringLiteral("An unexpected error occurred while the simulation was running. This is probably a bug in the "
                            "application. Try to run the simulation again, and if the problem persists, please report "
                            "the problem so that it can be corrected in future versions."));
-        Log::write(QStringLiteral("Exception %1 raised: %2")
-                       .arg(named ? named->name() : QStringLiteral("std::exception"),
-                            named ? named->reason() : QString::fromLocal8Bit(e.what())));
+        logRaisedException(e);
     }
 }
 
 void QVDocument::generateSignals()
 {
-    // The signals window comes with the signal generation; until then the command is disabled.
+    SignalsWindowController& signalsWindow = SignalsWindowController::sharedInstance();
+    try {
+        const std::optional<std::vector<std::shared_ptr<sim::TradeStrategy>>> strategies =
+            createStrategiesForSelection(false);
+        if (!strategies) return;
+        signalsWindow.setStrategies(*strategies);
+        const std::optional<std::vector<ObservableStockListPtr>> stockLists = createStockListsForSelection();
+        if (!stockLists) return;
+        signalsWindow.setStockList(stockLists->front()->stockList());
+        signalsWindow.showWindow();
+        signalsWindow.generateAndDisplaySignals();
+    } catch (const std::exception& e) {
+        // A rule a document file holds but the strategy cannot be made from, for example an order
+        // type of another program: the command ends with an alert, not the application.
+        reportErrorToUserWithTitle(SignalsWindowController::UnexpectedErrorTitle,
+                                   SignalsWindowController::UnexpectedErrorMessage);
+        logRaisedException(e);
+    }
 }
 
 void QVDocument::showChartWindow()
@@ -335,9 +364,18 @@ void QVDocument::showChartWindow()
     charts.showWindow();
     if (charts.isWindowLoaded()) addWindowController(&charts);
 }
-void QVDocument::showSignalsWindow() {}
+
+void QVDocument::showSignalsWindow()
+{
+    SignalsWindowController::sharedInstance().showWindow();
+}
+
 void QVDocument::showResultsWindow() {}
-void QVDocument::showExpressionLibraryWindow() {}
+
+void QVDocument::showExpressionLibraryWindow()
+{
+    ExpressionLibraryController::sharedInstance().showWindow();
+}
 
 void QVDocument::documentDidChange()
 {
@@ -415,10 +453,8 @@ std::optional<std::vector<ObservableStockListPtr>> QVDocument::createStockListsF
 
 bool QVDocument::isCommandAvailable(const QString& title)
 {
-    // The signals, results and expression-library windows come later.
-    static const QStringList later{QStringLiteral("Make Signals"),
-                                   QStringLiteral("Show Results"), QStringLiteral("Show Signals"),
-                                   QStringLiteral("Expression Library")};
+    // The results window comes later.
+    static const QStringList later{QStringLiteral("Show Results")};
     return !later.contains(title);
 }
 

@@ -13,37 +13,48 @@
 //         investment X | plot INDEX NAME EXPRESSION RED GREEN BLUE ALPHA HIDDEN
 //   qvdoc summary FILE
 //       the summary text stored in the file, exactly (no line end is added).
+//   qvdoc signals FILE [--source NAME]
+//       selects every strategy and the first stock list, makes the signals as the document's
+//       signals command does (through the data source NAME, else the one the user defaults
+//       choose) and prints each alert shown on the way as alert TITLE REASON, then every row of
+//       the signals window as row CELL... in the window's column order.
+//   qvdoc library-page KEYWORD
+//       the description page the expression library shows for the kind of that keyword (any
+//       case; plug-in keywords too): the filled page template, HTML. An unknown keyword prints
+//       "error<TAB>unknown keyword" and exits 1.
 //   qvdoc charts FILE [--source NAME] --export OUT
-//       opens the document as the application does (offscreen), presses the charts window's plot
-//       button over the named data source or else the configured one and waits for the end;
-//       prints every alert as "alert TITLE REASON" and every plot the chart shows, in plot order,
-//       as "plot NAME VALUES" (the number of values), then exports the chart's table to OUT as
-//       the Export command does; an alert of the export is printed too and exits 1. The user's
-//       settings are not touched: the run keeps its own in a temporary folder.
+//       opens the document as the application does, presses its charts window's plot button
+//       (over the data source NAME, else the one the user defaults choose) and waits for the end
+//       of the cycle; prints each alert as alert TITLE REASON and every plot the chart shows, in
+//       plot order, as plot NAME VALUES (the number of its values), then exports the chart's table
+//       to OUT as the Export command does (which also remembers OUT's folder in the user
+//       defaults); an alert of the export is printed too and exits 1.
 // A file that does not open prints "error<TAB>could not open" and exits 1.
+#include "DocumentSignals.h"
 #include "StrategyFile.h"
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindow.h"
 #include "app/ChartsWindowController.h"
 #include "app/DocumentController.h"
+#include "app/ExpressionInfoPage.h"
 #include "app/PreferencesController.h"
+#include "app/ProgramEntry.h"
 #include "app/QVDocument.h"
+#include "app/SignalsWindow.h"
+#include "app/SignalsWindowController.h"
+#include "app/StartupController.h"
+#include "expressions/ExpressionFactory.h"
 #include "foundation/CalendarDate.h"
 #include "foundation/Exception.h"
 #include "foundation/KeyedUnarchiver.h"
-#include "foundation/UserDefaults.h"
-#include "expressions/indicators/TALibStartup.h"
 #include "marketdata/DataSetFactory.h"
-#include "marketdata/PriceDatabase.h"
 #include "marketdata/WorkerThreads.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 
 using namespace qv;
 
@@ -54,6 +65,8 @@ int usage()
     std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
                "       qvdoc dump FILE\n"
                "       qvdoc summary FILE\n"
+               "       qvdoc signals FILE [--source NAME]\n"
+               "       qvdoc library-page KEYWORD\n"
                "       qvdoc charts FILE [--source NAME] --export OUT\n",
                stderr);
     return 64;
@@ -208,29 +221,86 @@ int summaryCommand(const QString& path)
     return 0;
 }
 
-// Keeps every alert for the output; nothing waits for a click.
-class RecordingAlerts : public app::AlertPresenter {
+// Every alert, printed as it would have been shown; a modal alert is answered with its first
+// button.
+class PrintingAlertPresenter : public app::AlertPresenter {
 public:
+    PrintingAlertPresenter() { app::AlertPresenter::setShared(this); }
+    ~PrintingAlertPresenter() override { app::AlertPresenter::setShared(nullptr); }
     void beep() override {}
-    void showSheet(QWidget*, const QString& title, const QString& message) override { alerts.append({title, message}); }
+    void showSheet(QWidget*, const QString& title, const QString& message) override
+    {
+        printLine({QStringLiteral("alert"), escaped(title), escaped(message)});
+        ++shown;
+    }
     int runModal(const QString& title, const QString& message, const QStringList&) override
     {
         showSheet(nullptr, title, message);
         return 0;
     }
-    QList<std::pair<QString, QString>> alerts;
+    int shown = 0;
 };
 
-// "alert TITLE REASON" for every alert recorded, which are then forgotten.
-void printAlerts(RecordingAlerts& recorded)
+// What the application does at launch before a document opens: its registered defaults and the
+// plug-ins' keywords and data sources.
+void launchAsTheApplicationDoes()
 {
-    for (const auto& [title, reason] : recorded.alerts) printLine({QStringLiteral("alert"), escaped(title), escaped(reason)});
-    recorded.alerts.clear();
+    app::PreferencesController::initializeClass();
+    app::StartupController::loadPlugins();
+}
+
+int signalsCommand(const QStringList& args)
+{
+    QString path;
+    std::optional<QString> source;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--source" && i + 1 < args.size()) source = args[++i];
+        else if (path.isEmpty() && !args[i].startsWith(u'-')) path = args[i];
+        else return usage();
+    }
+    if (path.isEmpty()) return usage();
+    launchAsTheApplicationDoes();
+
+    app::QVDocument document;
+    if (!document.readFromFile(path)) return openFailure();
+    document.stockListsController().setSelectionIndex(document.countOfStockLists() > 0 ? 0 : -1);
+    const PrintingAlertPresenter alerts;
+    app::SignalsWindowController& signalsWindow = app::SignalsWindowController::sharedInstance();
+    if (source)
+        signalsWindow.setDataSetFactoryMaker([name = *source] { return marketdata::DataSetFactory::dataSetFactory(name); });
+    tools::makeSignalsOfEveryStrategy(document);
+
+    const QStringList columns = signalsWindow.window()->visibleColumnIdentifiers();
+    for (int row = 0; row < signalsWindow.numberOfRowsInTableView(); ++row) {
+        QStringList cells{QStringLiteral("row")};
+        for (const QString& column : columns) cells.append(escaped(signalsWindow.objectValueForTableColumn(column, row).toString()));
+        printLine(cells);
+    }
+    return 0;
+}
+
+int libraryPageCommand(const QString& keyword)
+{
+    launchAsTheApplicationDoes();
+    const auto& keywords = expr::ExpressionFactory::sharedExpressionFactory()._classForKeywordDictionary();
+    const expr::ExpressionKind* kind = keywords.value(keyword.toLower());
+    if (!kind) {
+        printLine({QStringLiteral("error"), QStringLiteral("unknown keyword")});
+        return 1;
+    }
+    try {
+        std::fputs(app::ExpressionInfoPage(kind).htmlString().toUtf8().constData(), stdout);
+    } catch (const Exception& e) {
+        printLine({QStringLiteral("error"), escaped(e.name() + QStringLiteral(": ") + e.reason())});
+        return 1;
+    }
+    return 0;
 }
 
 int chartsCommand(const QStringList& args)
 {
-    QString path, source, output;
+    QString path, output;
+    std::optional<QString> source;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == u"--source" && hasValue) source = args[++i];
@@ -239,29 +309,17 @@ int chartsCommand(const QStringList& args)
         else return usage();
     }
     if (path.isEmpty() || output.isEmpty()) return usage();
-    if (!source.isEmpty() && !marketdata::DataSetFactory::registeredClassForDataSourceName(source))
-        return fail(QStringLiteral("no data source is named %1").arg(source));
-
-    expr::startTALib();
-    QTemporaryDir settings;
-    UserDefaults::standardUserDefaults().setStorageFile(settings.filePath(QStringLiteral("defaults.ini")));
-    app::PreferencesController::initializeClass();
+    if (source && !marketdata::DataSetFactory::registeredClassForDataSourceName(*source))
+        return fail(QStringLiteral("no data source is named %1").arg(*source));
+    launchAsTheApplicationDoes();
     app::ChartsWindowController::initializeClass();
-    marketdata::PriceDatabase::initialize();
-    RecordingAlerts alerts;
-    app::AlertPresenter::setShared(&alerts);
-    const auto finish = [&](int code) {
-        std::fflush(stdout);
-        app::AlertPresenter::setShared(nullptr);
-        expr::shutdownTALib();
-        return code;
-    };
 
     app::QVDocument* document = app::DocumentController::shared().openDocument(path);
-    if (!document) return finish(openFailure());
+    if (!document) return openFailure();
+    PrintingAlertPresenter alerts;
     app::ChartsWindowController& charts = *document->chartsWindowController();
-    if (!source.isEmpty())
-        charts.setDataSetFactoryProvider([source] { return marketdata::DataSetFactory::dataSetFactory(source); });
+    if (source)
+        charts.setDataSetFactoryProvider([name = *source] { return marketdata::DataSetFactory::dataSetFactory(name); });
     document->showChartWindow();
     if (auto* window = qobject_cast<app::ChartsWindow*>(charts.window())) window->plot();
     else charts.plot();
@@ -270,30 +328,22 @@ int chartsCommand(const QStringList& args)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QApplication::processEvents();
 
-    printAlerts(alerts);
     for (const auto& plot : charts.chartPlots())
         printLine({QStringLiteral("plot"), escaped(plot->identifier()),
                    QString::number(charts.plotValueArraysDict().value(plot->identifier()).size())});
+    const int before = alerts.shown;
     charts.chartDataSavePanelDidEnd(true, output);
-    const bool written = alerts.alerts.isEmpty();
-    printAlerts(alerts);
-    return finish(written ? 0 : 1);
+    std::fflush(stdout);
+    return alerts.shown == before ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // The charts command shows the application's windows, offscreen without a display.
-    if (argc > 1 && std::strcmp(argv[1], "charts") == 0) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        std::setlocale(LC_NUMERIC, "C");
-        return chartsCommand(QCoreApplication::arguments().mid(2));
-    }
-    QCoreApplication app(argc, argv);
+    // The document's windows are real ones, drawn nowhere: nothing is shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) return usage();
@@ -301,5 +351,9 @@ int main(int argc, char** argv)
     if (command == u"new") return newCommand(args.mid(1));
     if (command == u"dump" && args.size() == 2) return dumpCommand(args[1]);
     if (command == u"summary" && args.size() == 2) return summaryCommand(args[1]);
+    // Strategies may use the indicators: the TA library starts and stops as in the program.
+    if (command == u"signals") return app::runProgramEntry([&] { return signalsCommand(args.mid(1)); });
+    if (command == u"library-page" && args.size() == 2) return libraryPageCommand(args[1]);
+    if (command == u"charts") return app::runProgramEntry([&] { return chartsCommand(args.mid(1)); });
     return usage();
 }

@@ -4,22 +4,29 @@
 //       opens the document in the application's own classes and saves OUTDIR/document-window.png,
 //       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
 //       check), OUTDIR/charts-window.png (after its plot button was pressed, over the fictional
-//       random-walk prices so that no network is asked) and OUTDIR/preferences-window.png,
-//       printing each file written. Without a display
-//       the windows are drawn offscreen.
+//       random-walk prices so that no network is asked), OUTDIR/preferences-window.png,
+//       OUTDIR/signals-window.png (the signals of the strategies for the first stock list, from
+//       the random source) and OUTDIR/expression-library.png (a kind's page shown), printing each
+//       file written. Without a display the windows are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
+#include "DocumentSignals.h"
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindow.h"
-#include "app/DailyChart.h"
 #include "app/ChartsWindowController.h"
+#include "app/DailyChart.h"
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
+#include "app/ExpressionLibraryController.h"
+#include "app/ExpressionLibraryWindow.h"
 #include "app/PreferencesController.h"
 #include "app/PreferencesWindow.h"
 #include "app/QVDocument.h"
+#include "app/SignalsWindow.h"
+#include "app/SignalsWindowController.h"
 #include "app/StrategyWindowController.h"
 #include "expressions/indicators/TALibStartup.h"
 #include "foundation/UserDefaults.h"
+#include "marketdata/DataSetFactory.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
 #include "marketdata/WorkerThreads.h"
 
@@ -139,6 +146,32 @@ int main(int argc, char** argv)
     ok = saveChartsWindow(*document, QDir(outdir).filePath(QStringLiteral("charts-window.png"))) && ok;
     app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
     ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
+
+    // The signals, as the document's command makes them, from prices that touch no database.
+    UserDefaults& defaults = UserDefaults::standardUserDefaults();
+    defaults.setObject(QStringLiteral("Random (fictional data)"), marketdata::DataSetFactory::SelectedStockDataSourceKey);
+    defaults.setInteger(2, marketdata::DataSetFactory::DataRetrievalBehaviorKey);
+    defaults.setInteger(0, marketdata::DataSetFactory::AddNewDataToDatabaseKey);
+    tools::makeSignalsOfEveryStrategy(*document);
+    QWidget* signalsWindow = app::SignalsWindowController::sharedInstance().window();
+    ok = save(signalsWindow, QDir(outdir).filePath(QStringLiteral("signals-window.png"))) && ok;
+
+    // The library with an indicator's page, chosen as a user would: its category, then its name.
+    app::ExpressionLibraryController& library = app::ExpressionLibraryController::sharedInstance();
+    library.showWindow();
+    library.window()->resize(780, 860);
+    const QString shown = QStringLiteral("Absolute Price Oscillator");
+    for (int row = 0; row < library.browserNumberOfRowsInColumn(0) && library.currentPageHtml().isEmpty(); ++row) {
+        library.browserCellSelected(0, row);
+        for (int name = 0; name < library.browserNumberOfRowsInColumn(1); ++name) {
+            if (library.browserCellAtRow(name, 1).title != shown) continue;
+            library.browserCellSelected(1, name);
+            break;
+        }
+    }
+    ok = !library.currentPageHtml().isEmpty() &&
+         save(library.window(), QDir(outdir).filePath(QStringLiteral("expression-library.png"))) && ok;
+
     app::AlertPresenter::setShared(nullptr);
     return ok ? 0 : 1;
 }

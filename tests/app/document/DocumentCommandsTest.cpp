@@ -91,12 +91,14 @@ TEST(DocumentCommands, MenuItemsAreValidatedByTheirTitles)
         {{0}, {}, "Retrieve Stock List Data", false},
         {{0}, {0}, "Stop Simulation", false},
         {{0}, {0}, "Stop Data Retrieval", false},
-        // The windows and commands that later work brings stay disabled until then.
-        {{0}, {0}, "Make Signals", false},
+        {{0}, {}, "Make Signals", false},
+        {{}, {0}, "Make Signals", false},
+        {{0}, {0}, "Make Signals", true},
+        {{}, {}, "Show Signals", true},
+        {{}, {}, "Expression Library", true},
         {{}, {}, "Show Charts", true},
+        // The windows that later work brings stay disabled until then.
         {{0}, {0}, "Show Results", false},
-        {{0}, {0}, "Show Signals", false},
-        {{0}, {0}, "Expression Library", false},
     };
     for (const auto& c : cases) {
         doc.strategiesController().setSelectionIndexes(c.strategies);
