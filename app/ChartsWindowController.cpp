@@ -6,9 +6,11 @@
 #include "foundation/KeyedUnarchiver.h"
 #include "foundation/StringExtensions.h"
 #include "foundation/UserDefaults.h"
+#include "marketdata/DataSetFactory.h"
 
 #include <QDir>
 #include <QSet>
+#include <QWidget>
 
 namespace qv::app {
 
@@ -40,12 +42,21 @@ ChartsWindowController::ChartsWindowController(FromArchive)
     commonInitializations();
 }
 
-ChartsWindowController::~ChartsWindowController() = default;
+ChartsWindowController::~ChartsWindowController()
+{
+    // A request still under way reports to nobody, and its workers' results are dropped.
+    detachFromDataSetFactory();
+    if (window_) delete window_.data();
+}
 
 void ChartsWindowController::commonInitializations()
 {
+    plotExpressionDictionary_.clear();
+    plotValueArraysDict_.clear();
+    currentPriceDataSet_.reset();
     isPlotting_ = false;
     plottingIsCancelled_ = false;
+    attachFactoryReports();
 }
 
 void ChartsWindowController::initializeClass()
@@ -57,6 +68,14 @@ ChartsWindowController& ChartsWindowController::sharedInstance()
 {
     static ChartsWindowController* shared = new ChartsWindowController;  // lives as long as the program
     return *shared;
+}
+
+QVariantMap PlotPoint::dictionary() const
+{
+    return {{plotting::NRTXClusterIdentifier, float(dayIndex)},
+            {plotting::NRTYClusterIdentifier, value},
+            {DayIndexAsInt, dayIndex},
+            {Date, date}};
 }
 
 void ChartsWindowController::edited()
@@ -104,6 +123,7 @@ void ChartsWindowController::addPlot()
                                                  {PlotHiddenKey, false}});
     extractDataFromViews();
     selectedPlotIndex_ = int(plotNames_.size()) - 1;
+    updateViews();
     edited();
 }
 
@@ -113,6 +133,7 @@ void ChartsWindowController::removePlot()
     plotAttributesDict_.remove(plotNames_[selectedPlotIndex_]);
     plotNames_.removeAt(selectedPlotIndex_);
     selectedPlotIndex_ = std::min(selectedPlotIndex_, int(plotNames_.size()) - 1);
+    updateViews();
     edited();
 }
 
@@ -121,6 +142,8 @@ void ChartsWindowController::changeSelectedPlot(int index)
     if (index < 0 || index >= plotNames_.size()) return;
     extractDataFromViews();
     selectedPlotIndex_ = index;
+    updateViews();
+    Q_EMIT nameFieldSelectionRequested();
     edited();
 }
 
@@ -139,6 +162,7 @@ bool ChartsWindowController::changePlotName(const QString& name)
     if (name == old) return true;
     plotAttributesDict_.insert(name, plotAttributesDict_.take(old));
     plotNames_[selectedPlotIndex_] = name;
+    updateViews();
     edited();
     return true;
 }
@@ -147,6 +171,12 @@ void ChartsWindowController::changePlotExpression(const QString& text)
 {
     if (selectedPlotIndex_ < 0) return;
     setAttribute(plotNames_[selectedPlotIndex_], PlotExpressionKey, text);
+    edited();
+}
+
+void ChartsWindowController::changePlotColor()
+{
+    extractDataFromViews();
     edited();
 }
 
@@ -161,17 +191,21 @@ void ChartsWindowController::changeHidePlotStatus(bool hidden)
 {
     if (selectedPlotIndex_ < 0) return;
     setAttribute(plotNames_[selectedPlotIndex_], PlotHiddenKey, hidden);
+    Q_EMIT viewStateChanged();
     edited();
 }
 
 void ChartsWindowController::hideAllPlots()
 {
     for (const QString& name : plotNames_) setAttribute(name, PlotHiddenKey, true);
+    // The check box shows the selected plot's flag; the other controls keep what they show.
+    Q_EMIT viewStateChanged();
     edited();
 }
 
 void ChartsWindowController::changeStock(const QString& text)
 {
+    currentPriceDataSet_.reset();
     setStockString(text);
     edited();
 }
@@ -179,6 +213,7 @@ void ChartsWindowController::changeStock(const QString& text)
 void ChartsWindowController::changeStartDate(const CalendarDate& date)
 {
     if (!date.isValid() || dailyDate(date) == startDate_ || !isValidStartDate(date)) return;
+    currentPriceDataSet_.reset();
     setStartDate(date);
     edited();
 }
@@ -186,13 +221,46 @@ void ChartsWindowController::changeStartDate(const CalendarDate& date)
 void ChartsWindowController::changeEndDate(const CalendarDate& date)
 {
     if (!date.isValid() || dailyDate(date) == endDate_ || !isValidEndDate(date)) return;
+    currentPriceDataSet_.reset();
     setEndDate(date);
     edited();
 }
 
+void ChartsWindowController::textDidChange()
+{
+    Q_EMIT documentEdited();
+}
+
 void ChartsWindowController::extractDataFromViews()
 {
-    if (viewExtractor_ && selectedPlotIndex_ >= 0) viewExtractor_();
+    if (!viewExtractor_ || !window_ || selectedPlotIndex_ < 0) return;
+    const ViewValues shown = viewExtractor_();
+    const QString& name = plotNames_[selectedPlotIndex_];
+    setAttribute(name, PlotColorKey, QVariant::fromValue(shown.color));
+    setAttribute(name, PlotExpressionKey, QString(shown.expression));
+}
+
+void ChartsWindowController::updateViews()
+{
+    const bool hasPlot = selectedPlotIndex_ >= 0;
+    viewState_.plotButtonEnabled = hasPlot;
+    viewState_.plotControlsEnabled = hasPlot;
+    viewState_.addButtonEnabled = true;
+    viewState_.plotButtonOn = false;
+    Q_EMIT viewsUpdated();
+}
+
+void ChartsWindowController::setPlotControlsEnabled(bool enabled)
+{
+    viewState_.plotControlsEnabled = enabled;
+    viewState_.addButtonEnabled = enabled;
+    Q_EMIT viewStateChanged();
+}
+
+void ChartsWindowController::setProgressAnimating(bool animating)
+{
+    viewState_.progressAnimating = animating;
+    Q_EMIT viewStateChanged();
 }
 
 QString ChartsWindowController::metadataContentString() const
@@ -201,6 +269,44 @@ QString ChartsWindowController::metadataContentString() const
     for (const QVariant& attributes : plotAttributesDict_)
         pieces.append(attributes.toMap().value(PlotExpressionKey).toString());
     return pieces.join(u' ');
+}
+
+// ---- the window ----
+
+void ChartsWindowController::showWindow()
+{
+    if (windowFactory_ && !window_) window_ = windowFactory_(*this);
+    if (!window_) return;
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void ChartsWindowController::synchronizeWindowTitleWithDocumentName(const QString& displayName, bool edited)
+{
+    windowTitle_ = windowTitleForDocumentDisplayName(displayName);
+    windowEdited_ = edited;
+    Q_EMIT windowTitleChanged();
+}
+
+void ChartsWindowController::closeWindow()
+{
+    if (window_) window_->close();
+}
+
+void ChartsWindowController::windowWillClose()
+{
+    extractDataFromViews();
+}
+
+double ChartsWindowController::splitViewConstrainMinCoordinate(double proposed, int dividerIndex)
+{
+    return dividerIndex == 0 ? 100.0 : proposed;
+}
+
+double ChartsWindowController::splitViewConstrainMaxCoordinate(double proposed, int dividerIndex)
+{
+    return dividerIndex == 0 ? proposed - 100.0 : proposed;
 }
 
 // ---- archive ----

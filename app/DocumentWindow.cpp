@@ -7,6 +7,7 @@
 #include "StartupController.h"
 #include "StockListsTableView.h"
 #include "StrategiesTableView.h"
+#include "ChartsWindow.h"
 #include "StrategyWindow.h"
 #include "StrategyWindowController.h"
 #include "ToolbarView.h"
@@ -72,6 +73,8 @@ DocumentWindow::DocumentWindow(QVDocument& document, DocumentController* control
     document_.setMainWindow(this);
     document_.strategyWindowController().setWindowFactory(
         [](StrategyWindowController& editor) -> QWidget* { return new StrategyWindow(editor); });
+    document_.setChartsWindowFactory(
+        [](ChartsWindowController& charts) -> QWidget* { return new ChartsWindow(charts); });
 
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setChildrenCollapsible(false);

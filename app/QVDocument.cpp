@@ -70,6 +70,7 @@ QVDocument::~QVDocument()
     blockSignals(true);
     if (const auto run = std::move(simulationController_); run && simulationIsRunning_) run->stopSimulation();
     disconnect(chartsConnection_);
+    chartsWindowController_->closeWindow();
     strategyWindowController_->closeWindow();
     for (const auto& s : strategyDescriptors_) stopObservingStrategyDescriptor(s);
     for (const auto& l : stockLists_) stopObservingStockList(l);
@@ -121,9 +122,19 @@ void QVDocument::setChartsWindowController(ChartsWindowControllerPtr controller)
 {
     if (!controller || controller == chartsWindowController_) return;
     disconnect(chartsConnection_);
+    // The window of the controller read before goes with it.
+    removeWindowController(chartsWindowController_.get());
+    chartsWindowController_->closeWindow();
     chartsWindowController_ = std::move(controller);
+    if (chartsWindowFactory_) chartsWindowController_->setWindowFactory(chartsWindowFactory_);
     chartsConnection_ = connect(chartsWindowController_.get(), &ChartsWindowController::documentEdited, this,
                                 &QVDocument::documentDidChange);
+}
+
+void QVDocument::setChartsWindowFactory(ChartsWindowController::WindowFactory factory)
+{
+    chartsWindowFactory_ = std::move(factory);
+    chartsWindowController_->setWindowFactory(chartsWindowFactory_);
 }
 
 void QVDocument::changeStartDate(const CalendarDate& proposed)
@@ -350,7 +361,12 @@ void QVDocument::generateSignals()
     }
 }
 
-void QVDocument::showChartWindow() {}
+void QVDocument::showChartWindow()
+{
+    ChartsWindowController& charts = *chartsWindowController_;
+    charts.showWindow();
+    if (charts.isWindowLoaded()) addWindowController(&charts);
+}
 
 void QVDocument::showSignalsWindow()
 {
@@ -441,11 +457,10 @@ std::optional<std::vector<ObservableStockListPtr>> QVDocument::createStockListsF
 
 // ---- menu validation ----
 
-bool QVDocument::isCommandAvailable(const QString& title)
+bool QVDocument::isCommandAvailable(const QString&)
 {
-    // The charts window comes later.
-    static const QStringList later{QStringLiteral("Show Charts")};
-    return !later.contains(title);
+    // Every window a command opens is there now.
+    return true;
 }
 
 bool QVDocument::validateMenuItem(const QString& title) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArrayController.h"
+#include "AttachedWindowController.h"
 #include "ChartsWindowController.h"
 #include "ObservableStockList.h"
 #include "TableDragAndDrop.h"
@@ -31,15 +32,6 @@ namespace qv::app {
 
 class ResultsWindowController;
 class StrategyWindowController;
-
-// A window that belongs to a document: it closes with the document and shows the document's
-// name and edited state.
-class AttachedWindowController {
-public:
-    virtual ~AttachedWindowController() = default;
-    virtual void synchronizeWindowTitleWithDocumentName(const QString& displayName, bool edited) = 0;
-    virtual void closeWindow() = 0;
-};
 
 // The application's document: strategies, stock lists, trading specifications, the simulation
 // period, the initial investment and the charts window. It runs without widgets: its window and
@@ -115,6 +107,8 @@ public:
     void setInitialInvestment(float value) { initialInvestment_ = value; }
     const ChartsWindowControllerPtr& chartsWindowController() const { return chartsWindowController_; }
     void setChartsWindowController(ChartsWindowControllerPtr controller);
+    // Makes the charts window of this document's charts controller, also of one read later.
+    void setChartsWindowFactory(ChartsWindowController::WindowFactory factory);
     StrategyWindowController& strategyWindowController() { return *strategyWindowController_; }
     // The application's results window, referenced from the start of the first full run.
     ResultsWindowController* resultsWindowController() const { return resultsWindowController_; }
@@ -273,6 +267,7 @@ private:
     float initialInvestment_ = 0.0f;
     ChartsWindowControllerPtr chartsWindowController_;
     QMetaObject::Connection chartsConnection_;
+    ChartsWindowController::WindowFactory chartsWindowFactory_;
     std::unique_ptr<StrategyWindowController> strategyWindowController_;
     ResultsWindowController* resultsWindowController_ = nullptr;
     std::shared_ptr<sim::SimulationController> simulationController_;

@@ -22,6 +22,13 @@
 //       the description page the expression library shows for the kind of that keyword (any
 //       case; plug-in keywords too): the filled page template, HTML. An unknown keyword prints
 //       "error<TAB>unknown keyword" and exits 1.
+//   qvdoc charts FILE [--source NAME] --export OUT
+//       opens the document as the application does, presses its charts window's plot button
+//       (over the data source NAME, else the one the user defaults choose) and waits for the end
+//       of the cycle; prints each alert as alert TITLE REASON and every plot the chart shows, in
+//       plot order, as plot NAME VALUES (the number of its values), then exports the chart's table
+//       to OUT as the Export command does (which also remembers OUT's folder in the user
+//       defaults); an alert of the export is printed too and exits 1.
 //   qvdoc run FILE [--source NAME]
 //       opens the document as the application does (offscreen), selects every strategy and the
 //       first stock list and runs the simulation as the run command does, over the named data
@@ -38,6 +45,7 @@
 #include "ResultsOutput.h"
 #include "StrategyFile.h"
 #include "app/AlertPresenter.h"
+#include "app/ChartsWindow.h"
 #include "app/ChartsWindowController.h"
 #include "app/DocumentController.h"
 #include "app/ExpressionInfoPage.h"
@@ -56,6 +64,7 @@
 #include "foundation/UserDefaults.h"
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/PriceDatabase.h"
+#include "marketdata/WorkerThreads.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,6 +84,7 @@ int usage()
                "       qvdoc summary FILE\n"
                "       qvdoc signals FILE [--source NAME]\n"
                "       qvdoc library-page KEYWORD\n"
+               "       qvdoc charts FILE [--source NAME] --export OUT\n"
                "       qvdoc run FILE [--source NAME]\n",
                stderr);
     return 64;
@@ -239,12 +249,14 @@ public:
     void showSheet(QWidget*, const QString& title, const QString& message) override
     {
         printLine({QStringLiteral("alert"), escaped(title), escaped(message)});
+        ++shown;
     }
     int runModal(const QString& title, const QString& message, const QStringList&) override
     {
         showSheet(nullptr, title, message);
         return 0;
     }
+    int shown = 0;
 };
 
 // Alerts that nobody sees.
@@ -313,6 +325,46 @@ int libraryPageCommand(const QString& keyword)
     return 0;
 }
 
+int chartsCommand(const QStringList& args)
+{
+    QString path, output;
+    std::optional<QString> source;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == u"--source" && hasValue) source = args[++i];
+        else if (args[i] == u"--export" && hasValue) output = args[++i];
+        else if (path.isEmpty() && !args[i].startsWith(u'-')) path = args[i];
+        else return usage();
+    }
+    if (path.isEmpty() || output.isEmpty()) return usage();
+    if (source && !marketdata::DataSetFactory::registeredClassForDataSourceName(*source))
+        return fail(QStringLiteral("no data source is named %1").arg(*source));
+    launchAsTheApplicationDoes();
+    app::ChartsWindowController::initializeClass();
+
+    app::QVDocument* document = app::DocumentController::shared().openDocument(path);
+    if (!document) return openFailure();
+    PrintingAlertPresenter alerts;
+    app::ChartsWindowController& charts = *document->chartsWindowController();
+    if (source)
+        charts.setDataSetFactoryProvider([name = *source] { return marketdata::DataSetFactory::dataSetFactory(name); });
+    document->showChartWindow();
+    if (auto* window = qobject_cast<app::ChartsWindow*>(charts.window())) window->plot();
+    else charts.plot();
+    // The cycle has ended once the controller is idle and the request's workers are back.
+    while (charts.isPlotting() || marketdata::WorkerThreads::runningCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QApplication::processEvents();
+
+    for (const auto& plot : charts.chartPlots())
+        printLine({QStringLiteral("plot"), escaped(plot->identifier()),
+                   QString::number(charts.plotValueArraysDict().value(plot->identifier()).size())});
+    const int before = alerts.shown;
+    charts.chartDataSavePanelDidEnd(true, output);
+    std::fflush(stdout);
+    return alerts.shown == before ? 0 : 1;
+}
+
 int runCommand(const QStringList& args)
 {
     QString path, source;
@@ -373,6 +425,7 @@ int main(int argc, char** argv)
     // Strategies may use the indicators: the TA library starts and stops as in the program.
     if (command == u"signals") return app::runProgramEntry([&] { return signalsCommand(args.mid(1)); });
     if (command == u"library-page" && args.size() == 2) return libraryPageCommand(args[1]);
+    if (command == u"charts") return app::runProgramEntry([&] { return chartsCommand(args.mid(1)); });
     if (command == u"run") return app::runProgramEntry([&] { return runCommand(args.mid(1)); });
     return usage();
 }

@@ -3,18 +3,22 @@
 //   qvshot DOCUMENT OUTDIR
 //       opens the document in the application's own classes and saves OUTDIR/document-window.png,
 //       OUTDIR/strategy-editor.png (the first strategy selected, the check drawer open after a
-//       check), OUTDIR/preferences-window.png, OUTDIR/signals-window.png (the signals of the
-//       strategies for the first stock list, from the random source),
-//       OUTDIR/expression-library.png (a kind's page shown), and, after a run of the document's
-//       simulation (every strategy, the first stock list) over the random source, the results
-//       window's three views, OUTDIR/results-summary.png, OUTDIR/results-charts.png and
-//       OUTDIR/results-detailed.png, printing each file written. Without a display the windows
-//       are drawn offscreen.
+//       check), OUTDIR/charts-window.png (after its plot button was pressed, over the fictional
+//       random-walk prices so that no network is asked), OUTDIR/preferences-window.png,
+//       OUTDIR/signals-window.png (the signals of the strategies for the first stock list, from
+//       the random source), OUTDIR/expression-library.png (a kind's page shown) and, after a run
+//       of the document's simulation (every strategy, the first stock list) over the random
+//       source, the results window's three views, OUTDIR/results-summary.png,
+//       OUTDIR/results-charts.png and OUTDIR/results-detailed.png (unless it has no strategy or
+//       stock list), printing each file written.
+//       Without a display the windows are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
 #include "DocumentRun.h"
 #include "DocumentSignals.h"
 #include "app/AlertPresenter.h"
+#include "app/ChartsWindow.h"
 #include "app/ChartsWindowController.h"
+#include "app/DailyChart.h"
 #include "app/DocumentController.h"
 #include "app/DocumentWindow.h"
 #include "app/ExpressionLibraryController.h"
@@ -33,10 +37,12 @@
 #include "marketdata/DataSetFactory.h"
 #include "marketdata/PriceDatabase.h"
 #include "marketdata/RandomWalkDataSetFactory.h"
+#include "marketdata/WorkerThreads.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <clocale>
@@ -78,9 +84,34 @@ bool save(QWidget* window, const QString& path)
     return true;
 }
 
-// Runs the document over the random-walk source and pictures the results window's views.
+// The charts window after one plotting cycle, its chart scrolled to the last days.
+bool saveChartsWindow(app::QVDocument& document, const QString& path)
+{
+    app::ChartsWindowController& charts = *document.chartsWindowController();
+    charts.setDataSetFactoryProvider([] {
+        return marketdata::DataSetFactory::dataSetFactory(marketdata::RandomWalkDataSetFactory::DisplayName);
+    });
+    document.showChartWindow();
+    auto* window = qobject_cast<app::ChartsWindow*>(charts.window());
+    if (!window) return false;
+    window->resize(900, 640);
+    window->plot();
+    while (charts.isPlotting() || marketdata::WorkerThreads::runningCount() > 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    settle();
+    window->dailyChart()->layoutIfNeeded();
+    window->chartScrollView()->ensureVisible(window->dailyChart()->width(), 0, 0, 0);
+    return save(window, path);
+}
+
+// Runs the document over the random-walk source and pictures the results window's views; a
+// document without strategies or stock lists has no results to picture.
 bool saveResults(app::QVDocument& document, const QString& outdir)
 {
+    if (document.countOfStrategyDescriptors() == 0 || document.countOfStockLists() == 0) {
+        std::fputs("qvshot: the document has no strategy or no stock list to run: no results pictures\n", stderr);
+        return true;
+    }
     document.setDataSetFactoryProvider(
         [] { return marketdata::DataSetFactory::dataSetFactory(marketdata::RandomWalkDataSetFactory::DisplayName); });
     tools::runEveryStrategyOverTheFirstStockList(document);
@@ -149,6 +180,7 @@ int main(int argc, char** argv)
     } else {
         ok = false;
     }
+    ok = saveChartsWindow(*document, QDir(outdir).filePath(QStringLiteral("charts-window.png"))) && ok;
     app::PreferencesWindow& preferences = app::PreferencesWindow::showPreferences();
     ok = save(&preferences, QDir(outdir).filePath(QStringLiteral("preferences-window.png"))) && ok;
 

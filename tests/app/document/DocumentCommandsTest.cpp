@@ -97,8 +97,7 @@ TEST(DocumentCommands, MenuItemsAreValidatedByTheirTitles)
         {{}, {}, "Show Signals", true},
         {{}, {}, "Expression Library", true},
         {{}, {}, "Show Results", true},
-        // The windows that later work brings stay disabled until then.
-        {{0}, {0}, "Show Charts", false},
+        {{}, {}, "Show Charts", true},
     };
     for (const auto& c : cases) {
         doc.strategiesController().setSelectionIndexes(c.strategies);

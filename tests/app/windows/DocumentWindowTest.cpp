@@ -107,8 +107,17 @@ TEST(DocumentWindow, MenuItemsFollowTheSelection)
     EXPECT_FALSE(removeList->isEnabled());
     f.selectRows(f.window.stockListsTableView(), {0});
     EXPECT_TRUE(removeList->isEnabled());
-    EXPECT_FALSE(charts->isEnabled());
     EXPECT_TRUE(f.window.menuItem(QStringLiteral("Add Strategy"))->isEnabled());
+
+    // Show Charts opens the document's charts window, titled after the document.
+    ASSERT_TRUE(charts->isEnabled());
+    charts->trigger();
+    ChartsWindowController& c = *f.doc.chartsWindowController();
+    ASSERT_TRUE(c.window());
+    EXPECT_TRUE(c.window()->isVisible());
+    EXPECT_EQ(c.window()->windowTitle(), f.doc.displayName() + QStringLiteral(" Charts[*]"));
+    f.doc.close();
+    EXPECT_FALSE(c.window()->isVisible());
 }
 
 TEST(DocumentWindow, TheToolbarAddsAndTheUndoItemIsNamed)
@@ -132,8 +141,8 @@ TEST(DocumentWindow, TheToolbarAddsAndTheUndoItemIsNamed)
     EXPECT_EQ(f.window.redoMenuItem()->text(), QStringLiteral("Redo Insert Strategies"));
     f.doc.strategyWindowController().closeWindow();
 
-    // Items of windows that come later are there but disabled; the run button stays a button.
-    EXPECT_FALSE(toolbar->actionForItem(QStringLiteral("ShowChartWindow"))->isEnabled());
+    // The charts window opens without a selection; the run button stays a button.
+    EXPECT_TRUE(toolbar->actionForItem(QStringLiteral("ShowChartWindow"))->isEnabled());
     ASSERT_TRUE(f.window.runStopSimulationButton());
     EXPECT_GE(f.window.runStopSimulationButton()->minimumWidth(), 32);
 }
