@@ -4,16 +4,42 @@
 #include "foundation/UserDefaults.h"
 
 #include <QFile>
+#include <QProcess>
 #include <clocale>
 
 namespace qv::test {
 
+QMap<QString, QString> privateHomeEnvironment(const QString& home)
+{
+    return {{QStringLiteral("HOME"), home},
+            {QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share")},
+            {QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")},
+            {QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")}};
+}
+
 void preparePrivateEnvironment(const QString& home)
 {
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/.cache")).toUtf8());
+    const QMap<QString, QString> entries = privateHomeEnvironment(home);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) qputenv(it.key().toUtf8().constData(), it.value().toUtf8());
+}
+
+ProgramOutcome runProgram(const QString& program, const QStringList& args, int milliseconds,
+                          const QMap<QString, QString>& environment)
+{
+    QProcess p;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment entries = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it) entries.insert(it.key(), it.value());
+        p.setProcessEnvironment(entries);
+    }
+    p.start(program, args);
+    const bool finished = p.waitForFinished(milliseconds);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    const bool normal = finished && p.exitStatus() == QProcess::NormalExit;
+    return {normal ? p.exitCode() : -1, p.readAllStandardOutput()};
 }
 
 void preparePrivateSettings(const QString& home)

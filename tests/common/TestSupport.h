@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 #include <ostream>
 #include <QString>
@@ -13,6 +14,18 @@ namespace qv::test {
 void preparePrivateEnvironment(const QString& home);
 // After it exists: the fixed default time zone of the tests and user defaults in home.
 void preparePrivateSettings(const QString& home);
+
+// What a program run to its end printed on its standard output; the exit code is -1 when it
+// crashed or ran out of time.
+struct ProgramOutcome {
+    int exitCode;
+    QByteArray out;
+};
+// Runs a program with this process's environment and the given entries on top.
+ProgramOutcome runProgram(const QString& program, const QStringList& args, int milliseconds = 60000,
+                          const QMap<QString, QString>& environment = {});
+// The entries that give a program HOME and the XDG folders of its own, in home.
+QMap<QString, QString> privateHomeEnvironment(const QString& home);
 
 // The folder of the repository's test fixtures.
 QString fixturePath(const QString& name);

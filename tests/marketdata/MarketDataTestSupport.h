@@ -4,6 +4,7 @@
 #include "marketdata/DataSetFactoryDelegate.h"
 #include "marketdata/PriceDataSet.h"
 #include "marketdata/RandomSource.h"
+#include "tests/common/TestSupport.h"
 
 #include <QMap>
 #include <QSet>
@@ -172,11 +173,3 @@ private:
 };
 
 }  // namespace qv::test
-
-#include <ostream>
-
-// Readable values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}

@@ -108,47 +108,6 @@ private:
     }
 };
 
-// Blocks the analysis at the start of the given day until the test lets it go, and then runs
-// an action on the worker thread.
-class DayGate {
-public:
-    DayGate(int day, std::function<void()> then = {})
-        : registration_(NotificationCenter::defaultCenter(), TradingDayWillBegin, nullptr,
-                        [this, day, then](const Notification& n) {
-                            if (SimulationUserInfo::of(n)->dayIndex != day) return;
-                            {
-                                std::unique_lock lock(mutex_);
-                                reached_ = true;
-                                changed_.notify_all();
-                                changed_.wait(lock, [&] { return released_; });
-                            }
-                            if (then) then();
-                        })
-    {
-    }
-    // Keeps the main thread's events going meanwhile, as the download needs them.
-    bool waitUntilReached()
-    {
-        return test::waitUntil([&] {
-            std::lock_guard lock(mutex_);
-            return reached_;
-        });
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool released_ = false;
-    ObserverRegistration registration_;
-};
-
 TradeStrategyPtr aboveTen()
 {
     return test::strategy(QStringLiteral("Ten"), {test::rule(0, "GT(Close(-1), 10)", Order::Market, TimeOfTrade::AtOpen),
@@ -275,9 +234,10 @@ TEST_F(SimulationControllerTest, AStopDuringTheAnalysisHidesAnyLaterFailure)
 {
     source->set(QStringLiteral("A"), {10, 11, 12, 9, 9, 9, 9});
     std::shared_ptr<SimulationController> controller;
-    DayGate gate(3, [] { throw Exception(QStringLiteral("DivideByZeroError"), QStringLiteral("too late to tell")); });
+    test::DayGate gate(test::DayGate::onDay(3),
+                       [] { throw Exception(QStringLiteral("DivideByZeroError"), QStringLiteral("too late to tell")); });
     controller = start(QStringLiteral("A"));
-    ASSERT_TRUE(gate.waitUntilReached());
+    ASSERT_TRUE(test::waitUntil([&] { return gate.reached(); }));
     controller->stopSimulation();
     gate.release();
     ASSERT_TRUE(waitForEnd());
@@ -305,7 +265,7 @@ TEST_F(SimulationControllerTest, AnUnexpectedFailureIsLoggedAndExplained)
 {
     source->set(QStringLiteral("A"), {10, 11, 12, 9});
     const test::LogCapture log;
-    DayGate gate(2, [] { throw Exception(QStringLiteral("Boom"), QStringLiteral("why")); });
+    test::DayGate gate(test::DayGate::onDay(2), [] { throw Exception(QStringLiteral("Boom"), QStringLiteral("why")); });
     gate.release();
     const auto controller = start(QStringLiteral("A"));
     ASSERT_TRUE(waitForEnd());
@@ -339,9 +299,9 @@ TEST_F(SimulationControllerTest, ADocumentClosedDuringTheRunHearsNothingMore)
     controller->setStockList(marketdata::StockList(QStringLiteral("Test"), QStringLiteral("A")));
     const auto factory = source;
     controller->setDataSetFactoryProvider([factory] { return factory; });
-    DayGate gate(2);
+    test::DayGate gate(test::DayGate::onDay(2));
     controller->runSimulation();
-    ASSERT_TRUE(gate.waitUntilReached());
+    ASSERT_TRUE(test::waitUntil([&] { return gate.reached(); }));
     closing.reset();
     controller.reset();  // the worker still holds it
     gate.release();

@@ -4,12 +4,16 @@
 #include "foundation/NotificationCenter.h"
 #include "marketdata/PriceDataSet.h"
 #include "simulation/SignalRule.h"
+#include "simulation/SimulationNotifications.h"
+#include "simulation/SimulationUserInfo.h"
 #include "simulation/TradeStrategy.h"
 
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <functional>
 #include <initializer_list>
+#include <mutex>
 
 namespace qv::test {
 
@@ -43,6 +47,55 @@ public:
 
 private:
     std::vector<ObserverRegistration> registrations_;
+};
+
+// Holds the analysis, on its own thread, at the start of the first day the filter accepts (any
+// day without one) until the test releases it; then runs the action there.
+class DayGate {
+public:
+    using Filter = std::function<bool(const sim::SimulationUserInfo&)>;
+    explicit DayGate(Filter accepts = {}, std::function<void()> then = {})
+        : registration_(NotificationCenter::defaultCenter(), sim::TradingDayWillBegin, nullptr,
+                        [this, accepts, then](const Notification& n) {
+                            const auto* info = sim::SimulationUserInfo::of(n);
+                            if (accepts && (!info || !accepts(*info))) return;
+                            {
+                                std::unique_lock lock(mutex_);
+                                reached_ = true;
+                                changed_.notify_all();
+                                changed_.wait(lock, [&] { return released_; });
+                            }
+                            if (then) then();
+                        })
+    {
+    }
+    ~DayGate() { release(); }
+    static Filter onDay(int day)
+    {
+        return [day](const sim::SimulationUserInfo& info) { return info.dayIndex == day; };
+    }
+    static Filter ofStrategy(QString name)
+    {
+        return [name](const sim::SimulationUserInfo& info) { return info.strategy && info.strategy->name() == name; };
+    }
+    bool reached()
+    {
+        std::lock_guard lock(mutex_);
+        return reached_;
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
+    ObserverRegistration registration_;
 };
 
 }  // namespace qv::test

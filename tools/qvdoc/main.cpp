@@ -40,8 +40,7 @@
 //       Texts as the window shows them, line feeds as \n. The user's settings are not touched:
 //       the run keeps its own in a temporary folder. An unknown source NAME exits 1.
 // A file that does not open prints "error<TAB>could not open" and exits 1.
-#include "DocumentRun.h"
-#include "DocumentSignals.h"
+#include "DocumentCommands.h"
 #include "ResultsOutput.h"
 #include "StrategyFile.h"
 #include "app/AlertPresenter.h"

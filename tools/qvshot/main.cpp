@@ -13,8 +13,7 @@
 //       stock list), printing each file written.
 //       Without a display the windows are drawn offscreen.
 //       The user's settings are not touched: the run keeps its own in a temporary folder.
-#include "DocumentRun.h"
-#include "DocumentSignals.h"
+#include "DocumentCommands.h"
 #include "app/AlertPresenter.h"
 #include "app/ChartsWindow.h"
 #include "app/ChartsWindowController.h"

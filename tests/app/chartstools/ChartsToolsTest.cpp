@@ -13,17 +13,11 @@ using namespace qv::app;
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QByteArray out;
-};
+using Outcome = test::ProgramOutcome;
 
 Outcome run(const char* program, const QStringList& args)
 {
-    QProcess p;
-    p.start(QString::fromUtf8(program), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
+    return test::runProgram(QString::fromUtf8(program), args);
 }
 
 QByteArray contents(const QString& path)

@@ -76,7 +76,7 @@ TEST(DocumentResults, AFinishedRunShowsItsResultsAndAStoppedOneLeavesThem)
     // Another document's run, stopped during its analysis.
     auto other = walkDocument({QStringLiteral("Stopped")}, QStringLiteral("OTHER"));
     {
-        test::FirstDayGate gate;
+        test::DayGate gate;
         other->toggleSimulation();
         ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reached(); }, 60000));
         other->toggleSimulation();

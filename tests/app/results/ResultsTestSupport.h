@@ -118,42 +118,4 @@ inline std::shared_ptr<sim::SimulatingAnalyzer> analyzerFor(sim::TradeStrategyLi
                                                      std::move(sets));
 }
 
-// Holds a suite at the start of its first day, of the named strategy or else of any, until released.
-class FirstDayGate {
-public:
-    explicit FirstDayGate(QString strategy = {})
-        : registration_(NotificationCenter::defaultCenter(), sim::TradingDayWillBegin, nullptr,
-                        [this, strategy](const Notification& n) {
-                            if (!strategy.isEmpty()) {
-                                const auto* info = sim::SimulationUserInfo::of(n);
-                                if (!info || !info->strategy || info->strategy->name() != strategy) return;
-                            }
-                            std::unique_lock lock(mutex_);
-                            reached_ = true;
-                            changed_.notify_all();
-                            changed_.wait(lock, [&] { return released_; });
-                        })
-    {
-    }
-    ~FirstDayGate() { release(); }
-    bool reached()
-    {
-        std::lock_guard lock(mutex_);
-        return reached_;
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool released_ = false;
-    ObserverRegistration registration_;
-};
-
 }  // namespace qv::test

@@ -83,7 +83,7 @@ TEST(ResultsThreads, AWorkerThreadsSuiteIsHandedToTheMainThreadWhenItEnds)
 TEST(ResultsThreads, TwoSuitesAtOnceFillTheirOwnStoresAndTheLastToEndIsShown)
 {
     ResultsWindowController controller(test::configuration({}));
-    test::FirstDayGate gate(QStringLiteral("Held"));
+    test::DayGate gate(test::DayGate::ofStrategy(QStringLiteral("Held")));
     SuiteThread held(test::analyzerFor({test::aboveTen(QStringLiteral("Held"))}, {test::randomWalk(50, 1, QStringLiteral("AAA"))}));
     ASSERT_TRUE(pumpUntil([&] { return gate.reached(); }));
     {

@@ -1,6 +1,7 @@
 // qvdoc run and qvshot's pictures of the results window, run as programs over documents made here.
 #include "StrategyDescriptors.h"
 #include "app/QVDocument.h"
+#include "tests/common/TestSupport.h"
 
 #include <QDir>
 #include <QImage>
@@ -16,17 +17,11 @@ namespace {
 
 const QString RandomWalk = QStringLiteral("Random (fictional data)");
 
-struct Outcome {
-    int exitCode;
-    QByteArray out;
-};
+using Outcome = test::ProgramOutcome;
 
 Outcome run(const char* program, const QStringList& args)
 {
-    QProcess p;
-    p.start(QString::fromUtf8(program), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
+    return test::runProgram(QString::fromUtf8(program), args, 120000);
 }
 
 // A document of the strategies over the stock list "BBB AAA" (and a second list that runs leave

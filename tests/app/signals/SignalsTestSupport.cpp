@@ -1,13 +1,8 @@
 #include "SignalsTestSupport.h"
 
 #include "expressions/Table.h"
-#include "foundation/MainThread.h"
-#include "marketdata/WorkerThreads.h"
 #include "simulation/TradeStrategyDescriptor.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace qv::test {
@@ -123,41 +118,4 @@ sim::TradeStrategyPtr strategy(const QString& name, const QStringList& buyRules)
     return compiled;
 }
 
-bool waitUntil(const std::function<bool()>& condition, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-void drainWorkers()
-{
-    WorkerThreads::waitForAll(std::chrono::seconds(20));
-    // Reports posted before a worker ended are queued by now; a marker posted last runs after them.
-    bool done = false;
-    MainThread::post([&done] { done = true; });
-    waitUntil([&] { return done; });
-}
-
 }  // namespace qv::test
-
-#if defined(__SANITIZE_THREAD__)
-#define QV_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define QV_THREAD_SANITIZER 1
-#endif
-#endif
-#ifdef QV_THREAD_SANITIZER
-// The window these tests show is painted with the help of the widget library's own pooled
-// threads, whose locks the thread sanitizer cannot see in an uninstrumented library. Races are
-// looked for in our code only; the sanitizer options of a run still come on top of these.
-extern "C" const char* __tsan_default_options()
-{
-    return "ignore_noninstrumented_modules=1";
-}
-#endif

@@ -3,6 +3,7 @@
 #include "marketdata/DataSourceClass.h"
 #include "marketdata/SingleSourceDataSetFactory.h"
 #include "simulation/TradeStrategy.h"
+#include "tests/marketdata/MarketDataTestSupport.h"
 
 #include <QMap>
 #include <QPair>
@@ -62,10 +63,5 @@ private:
 // A compiled strategy of market-open buy rules, one per expression text; fails the test when one
 // does not compile.
 sim::TradeStrategyPtr strategy(const QString& name, const QStringList& buyRules);
-
-// Processes events until the condition holds or the time is up; answers the condition.
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000);
-// Waits until no worker thread of a data source runs and their reports have been handled.
-void drainWorkers();
 
 }  // namespace qv::test

@@ -1,5 +1,6 @@
 #include "app/QVDocument.h"
 #include "expressions/Table.h"
+#include "tests/common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,20 +12,12 @@
 using namespace qv;
 
 namespace {
-struct Outcome {
-    int exitCode;
-    QByteArray out;
-};
+using Outcome = test::ProgramOutcome;
 
 Outcome run(const char* program, const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("America/New_York"));
-    p.setProcessEnvironment(environment);
-    p.start(QString::fromUtf8(program), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput()};
+    return test::runProgram(QString::fromUtf8(program), args, 60000,
+                            {{QStringLiteral("TZ"), QStringLiteral("America/New_York")}});
 }
 
 QString source(const char* path)

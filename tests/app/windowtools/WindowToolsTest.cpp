@@ -1,6 +1,7 @@
 #include "app/ExpressionInfoPage.h"
 #include "app/SignalsWindowController.h"
 #include "expressions/SumOperator.h"
+#include "tests/common/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,17 +27,10 @@ protected:
 
     Outcome run(const char* program, const QStringList& args) const
     {
-        QProcess p;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+        QMap<QString, QString> environment = test::privateHomeEnvironment(home.path());
         environment.insert(QStringLiteral("TZ"), QStringLiteral("America/New_York"));
-        p.setProcessEnvironment(environment);
-        p.start(QString::fromUtf8(program), args);
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput())};
+        const test::ProgramOutcome outcome = test::runProgram(QString::fromUtf8(program), args, 60000, environment);
+        return {outcome.exitCode, QString::fromUtf8(outcome.out)};
     }
 
     // A document made with qvdoc from strategies in the qvsim form.
