@@ -43,17 +43,6 @@ QColor calibratedColor(const QList<double>& rgb)
     return QColor::fromRgbF(float(rgb.value(0)), float(rgb.value(1)), float(rgb.value(2)), 1.0f);
 }
 
-// A signal marker, y up: a circle of 10 points round the point with a tail of 20 points below it
-// (sell) or above it (buy).
-QPainterPath signalSymbolPath(bool buy)
-{
-    QPainterPath path;
-    path.moveTo(0, buy ? 25 : -25);
-    path.lineTo(0, buy ? 5 : -5);
-    path.addEllipse(QRectF(-5, -5, 10, 10));
-    return path;
-}
-
 // The values that size the value axis: the numbers, missing values and texts left out.
 QList<double> numbersOf(const QVariantList& values)
 {
@@ -80,6 +69,15 @@ int leadingNullMarkers(const QVariantList& values)
 }
 
 }  // namespace
+
+QPainterPath signalSymbolPath(bool buy)
+{
+    QPainterPath path;
+    path.moveTo(0, buy ? 25 : -25);
+    path.lineTo(0, buy ? 5 : -5);
+    path.addEllipse(QRectF(-5, -5, 10, 10));
+    return path;
+}
 
 QString ResultsCharts::plotIdentifier(unsigned chartIndex, unsigned plotIndex)
 {

@@ -12,9 +12,14 @@
 #include <memory>
 #include <optional>
 
+class QPainterPath;
 class QWidget;
 
 namespace qv::app {
+
+// A signal marker, y up: a circle of 10 points round the point with a tail of 20 points below it
+// (sell) or above it (buy).
+QPainterPath signalSymbolPath(bool buy);
 
 // The drawing parameters of one plot.
 struct ChartDataParameters {

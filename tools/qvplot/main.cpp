@@ -6,6 +6,7 @@
 // Writes dailychart.png (a daily chart with three plots over a year) and clusters.png (one chart
 // per cluster graphic: a line, buy and sell markers, bars and open-high-low-close marks).
 #include "app/DailyChart.h"
+#include "app/ResultsCharts.h"
 #include "plotting/NRTAttributeValues.h"
 #include "plotting/NRTBarClusterGraphic.h"
 #include "plotting/NRTFloatRangeDiscretizer.h"
@@ -153,15 +154,6 @@ std::unique_ptr<NRTXYChart> resultsChart(const QList<Bar>& bars, const QString& 
     return chart;
 }
 
-QPainterPath signalPath(bool buy)
-{
-    QPainterPath path;
-    path.moveTo(0, buy ? 25 : -25);
-    path.lineTo(0, buy ? 5 : -5);
-    path.addEllipse(QRectF(-5, -5, 10, 10));
-    return path;
-}
-
 bool drawClusterCharts(const QList<Bar>& bars, const QString& path)
 {
     constexpr double pixelsPerDay = 4;
@@ -210,7 +202,7 @@ bool drawClusterCharts(const QList<Bar>& bars, const QString& path)
         marker->setAttribute(color, NRTLineColorAttrib);
         marker->setAttribute(color, NRTFillColorAttrib);
         marker->setAttribute(1.0, NRTLineWidthAttrib);
-        marker->setBezierPath(signalPath(buy));
+        marker->setBezierPath(app::signalSymbolPath(buy));
         marker->setSize(QSizeF(pixelsPerDay, 3 * pixelsPerDay));
         signal->setClusterGraphic(marker);
         prices->addPlot(signal);
