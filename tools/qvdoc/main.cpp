@@ -1,9 +1,11 @@
 // qvdoc: makes, reads and runs documents with the application's own document classes.
 //
-//   qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE
+//   qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D]
+//             [--plot NAME=EXPRESSION ...] -o FILE
 //       a new document with the strategy file's strategies, trading specifications and initial
 //       investment (the qvsim form), the stock lists and the dates (YYYY-MM-DD for midnight in the
-//       local zone, or an ISO 8601 moment, kept in the local zone), saved as the application saves it.
+//       local zone, or an ISO 8601 moment, kept in the local zone), and the charts window's plots
+//       in order (the first takes the new window's one plot), saved as the application saves it.
 //   qvdoc dump FILE
 //       what the document holds after reading, one line each (fields separated by tabs; a tab,
 //       line feed or carriage return inside a text is written as \t, \n or \r):
@@ -78,7 +80,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D] -o FILE\n"
+    std::fputs("usage: qvdoc new STRATEGY.json --stock-list NAME=TICKERS [--stock-list ...] [--start D --end D]\n"
+               "                 [--plot NAME=EXPRESSION ...] -o FILE\n"
                "       qvdoc dump FILE\n"
                "       qvdoc summary FILE\n"
                "       qvdoc signals FILE [--source NAME]\n"
@@ -146,12 +149,13 @@ int openFailure()
 int newCommand(const QStringList& args)
 {
     QString strategyPath, output;
-    QStringList lists;
+    QStringList lists, plots;
     std::optional<CalendarDate> start, end;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == u"--stock-list" && hasValue) lists.append(args[++i]);
+        else if (a == u"--plot" && hasValue) plots.append(args[++i]);
         else if (a == u"--start" && hasValue) {
             if (!(start = parseDate(args[++i]))) return fail(QStringLiteral("the start date %1 is not a date").arg(args[i]));
         } else if (a == u"--end" && hasValue) {
@@ -179,6 +183,18 @@ int newCommand(const QStringList& args)
     document.setInitialInvestment(file->initialInvestment);
     if (start) document.setStartDate(*start);
     if (end) document.setFinishingDate(*end);
+    // Plots after the first in colours a reader tells apart from the black of the first.
+    static const QColor colours[] = {QColor(Qt::black), QColor(31, 90, 200), QColor(200, 40, 40), QColor(20, 140, 60)};
+    app::ChartsWindowController& charts = *document.chartsWindowController();
+    for (qsizetype i = 0; i < plots.size(); ++i) {
+        const qsizetype equals = plots[i].indexOf(u'=');
+        if (equals <= 0) return fail(QStringLiteral("a plot is written NAME=EXPRESSION, not %1").arg(plots[i]));
+        if (i > 0) charts.addPlot();
+        if (!charts.changePlotName(plots[i].left(equals)))
+            return fail(QStringLiteral("the plot name %1 is empty or taken").arg(plots[i].left(equals)));
+        charts.changePlotExpression(plots[i].mid(equals + 1));
+        charts.changePlotColor(colours[i % std::size(colours)]);
+    }
     if (!document.writeToFile(output, &error)) return fail(QStringLiteral("cannot write %1: %2").arg(output, error));
     return 0;
 }

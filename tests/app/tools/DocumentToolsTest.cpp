@@ -67,6 +67,38 @@ TEST(DocumentTools, NewWritesADocumentThatDumpShowsLineByLine)
     EXPECT_EQ(summary.out.toStdString(), "Up   gt( close(0), open(0) ) tab\there close(0) Empty   Plot ");
 }
 
+TEST(DocumentTools, NewTakesTheChartsWindowsPlotsInOrder)
+{
+    QTemporaryDir dir;
+    const QString strategies = dir.filePath(QStringLiteral("s.json"));
+    QFile json(strategies);
+    ASSERT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(R"json({"strategies": [{"name": "Up"}], "initialInvestment": 100})json");
+    json.close();
+    const QString file = dir.filePath(QStringLiteral("out.qvdoc"));
+    auto make = [&](const QStringList& plots) {
+        QStringList args{QStringLiteral("new"), strategies};
+        for (const QString& plot : plots) args << QStringLiteral("--plot") << plot;
+        return run(QVDOC_PATH, args << QStringLiteral("-o") << file);
+    };
+    ASSERT_EQ(make({QStringLiteral("Close=close(0)"), QStringLiteral("Mean=sma( close(0), 20, 0 )")}).exitCode, 0);
+    const QList<QByteArray> lines = run(QVDOC_PATH, {QStringLiteral("dump"), file}).out.split('\n');
+    QList<QByteArray> plots;
+    for (const QByteArray& line : lines)
+        if (line.startsWith("plot\t")) plots << line;
+    ASSERT_EQ(plots.size(), 2);
+    EXPECT_EQ(plots[0], QByteArray("plot\t0\tClose\tclose(0)\t0\t0\t0\t1\tno"));
+    EXPECT_TRUE(plots[1].startsWith("plot\t1\tMean\tsma( close(0), 20, 0 )\t")) << plots[1].toStdString();
+    EXPECT_FALSE(plots[1].contains("\t0\t0\t0\t1\t")) << "a second plot in a colour of its own";
+    // A plot without a name, or with another plot's, makes no file.
+    for (const QStringList& bad : {QStringList{QStringLiteral("=close(0)")},
+                                   QStringList{QStringLiteral("A=close(0)"), QStringLiteral("A=open(0)")}}) {
+        QFile::remove(file);
+        EXPECT_EQ(make(bad).exitCode, 1) << bad.join(u' ').toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
 TEST(DocumentTools, DumpReadsVersion1AndRefusesWhatIsNoDocument)
 {
     const Outcome v1 = run(QVDOC_PATH, {QStringLiteral("dump"), source("tests/app/document/fixtures/doc-v1.qvdoc")});
