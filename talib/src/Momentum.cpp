@@ -212,6 +212,23 @@ int lookback_WILLR(const double *opt, int) { return optInt(opt, 0) - 1; }
 void run_WILLR(const Call &c)
 {
     const int period = optInt(c.opt, 0);
+    const int first = c.start - period + 1, bars = c.end - first + 1;
+    if (!holdsNaN(c.in.high + first, bars) && !holdsNaN(c.in.low + first, bars)) {
+        // The extremes of each window's values do not depend on which bar holds them.
+        const std::size_t days = static_cast<std::size_t>(c.end - c.start + 1);
+        // Every value is written before it is read: no buffer is cleared first.
+        const std::unique_ptr<double[]> buffer(new double[2 * days + 2 * static_cast<std::size_t>(bars)]);
+        double *const hh = buffer.get(), *const ll = hh + days, *const scratch = ll + days;
+        slidingExtremeValues<true>(c.in.high + first, bars, period, hh, scratch);
+        slidingExtremeValues<false>(c.in.low + first, bars, period, ll, scratch);
+        const double *close = c.in.close + c.start;
+        double *out = c.out.real[0];
+        for (std::size_t k = 0; k < days; ++k) {
+            const double range = hh[k] - ll[k];
+            out[k] = range != 0.0 ? -100.0 * (hh[k] - close[k]) / range : 0.0;
+        }
+        return;
+    }
     WindowExtreme<true> highest(period);
     WindowExtreme<false> lowest(period);
     for (int t = c.start - period + 1; t <= c.end; ++t) {

@@ -3,6 +3,7 @@
 // its bar so the comparisons need not go back to the input.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -48,5 +49,40 @@ private:
     std::size_t head_ = 0; // counts up without wrapping; the mask picks the slot
     std::size_t tail_ = 0;
 };
+
+// The highest (or lowest) value of every window of `window` bars over x[0, n): out[k] for the
+// bars k to k + window - 1, for each k up to n - window. Values only, without a branch on the
+// data: running extremes from the start of each block of `window` bars and from its end meet in
+// every window, which spans at most two blocks. For series without NaN, whose order is total.
+// `scratch` holds 2 * n values.
+template <bool Highest>
+void slidingExtremeValues(const double *x, int n, int window, double *out, double *scratch)
+{
+    if (n < window || window < 1)
+        return;
+    auto pick = [](double a, double b) { return (Highest ? a > b : a < b) ? a : b; };
+    double *const fromStart = scratch, *const fromEnd = scratch + n;
+    for (int block = 0; block < n; block += window) {
+        const int last = std::min(block + window, n) - 1;
+        double running = x[block];
+        fromStart[block] = running;
+        for (int i = block + 1; i <= last; ++i)
+            fromStart[i] = running = pick(running, x[i]);
+        running = x[last];
+        fromEnd[last] = running;
+        for (int i = last - 1; i >= block; --i)
+            fromEnd[i] = running = pick(running, x[i]);
+    }
+    for (int k = 0; k + window <= n; ++k)
+        out[k] = pick(fromEnd[k], fromStart[k + window - 1]);
+}
+
+inline bool holdsNaN(const double *x, int n)
+{
+    bool nan = false;
+    for (int i = 0; i < n; ++i)
+        nan |= x[i] != x[i];
+    return nan;
+}
 
 } // namespace quorvane::talib
