@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 
 namespace qv::test {
@@ -50,20 +51,21 @@ private:
 };
 
 // Holds the analysis, on its own thread, at the start of the first day the filter accepts (any
-// day without one) until the test releases it; then runs the action there.
+// day without one) until the test releases it; then runs the action there. The analysis may
+// still be leaving the gate when the test drops it, so what both threads touch is shared.
 class DayGate {
 public:
     using Filter = std::function<bool(const sim::SimulationUserInfo&)>;
     explicit DayGate(Filter accepts = {}, std::function<void()> then = {})
         : registration_(NotificationCenter::defaultCenter(), sim::TradingDayWillBegin, nullptr,
-                        [this, accepts, then](const Notification& n) {
+                        [state = state_, accepts = std::move(accepts), then = std::move(then)](const Notification& n) {
                             const auto* info = sim::SimulationUserInfo::of(n);
                             if (accepts && (!info || !accepts(*info))) return;
                             {
-                                std::unique_lock lock(mutex_);
-                                reached_ = true;
-                                changed_.notify_all();
-                                changed_.wait(lock, [&] { return released_; });
+                                std::unique_lock lock(state->mutex);
+                                state->reached = true;
+                                state->changed.notify_all();
+                                state->changed.wait(lock, [&] { return state->released; });
                             }
                             if (then) then();
                         })
@@ -80,21 +82,24 @@ public:
     }
     bool reached()
     {
-        std::lock_guard lock(mutex_);
-        return reached_;
+        std::lock_guard lock(state_->mutex);
+        return state_->reached;
     }
     void release()
     {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
+        std::lock_guard lock(state_->mutex);
+        state_->released = true;
+        state_->changed.notify_all();
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool reached_ = false;
-    bool released_ = false;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     ObserverRegistration registration_;
 };
 
